@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what the build, the game and the tests need on Debian 12.
+# Idempotent: asks apt only for packages that are not installed yet.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libsdl2-dev libopenal-dev libvorbis-dev libogg-dev libpng-dev zlib1g-dev
+  libgl-dev libegl-dev libgl1-mesa-dri
+  libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick sox vorbis-tools clang
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,80 @@
+#include "app/main_loop.h"
+
+#include "game/input.h"
+#include "game/shell.h"
+
+void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
+  if (pacer.firstWait) {
+    pacer.lastFrameEnd = platform::nowMs();
+    pacer.firstWait = false;
+  }
+  std::uint32_t now;
+  do {
+    platform::Event event;
+    if (platform::pollEvent(event)) host.dispatch(event);
+    if (lengthMs != 0) platform::sleepMs(1);
+    now = platform::nowMs();
+  } while (now < pacer.lastFrameEnd + lengthMs);
+  pacer.lastFrameEnd = platform::nowMs();
+}
+
+void runFrames(FramePacer& pacer, LoopHost& host) {
+  if (quitRequested) return;
+  do {
+    pacer.pacingPhase = (pacer.pacingPhase + 1) % 3;
+    const std::uint32_t length = 17 - static_cast<std::uint32_t>(pacer.pacingPhase % 2);
+    waitFrame(pacer, length, host);
+    host.frameStep();
+    if (pacer.firstPass) {
+      pacer.windowStart = platform::nowMs();
+      pacer.firstPass = false;
+    }
+    pacer.frameCounter += 1;
+    if (platform::nowMs() > pacer.windowStart + 1000) {
+      pacer.windowStart = platform::nowMs();
+      framesPerSecond = pacer.frameCounter;
+      pacer.frameCounter = 0;
+    }
+  } while (!quitRequested);
+}
+
+void windowProcedure(Game* game, const platform::Event& event) {
+  switch (event.type) {
+    case platform::EventType::WindowClosed:
+      quitRequested = 1;
+      break;
+    case platform::EventType::PointerMoved:
+      if (game) mapPointer(*game, event.x, event.y);
+      break;
+    case platform::EventType::ButtonDown:
+      mouseButtonDown |= 1;
+      break;
+    case platform::EventType::ButtonUp:
+      mouseButtonDown &= ~1;
+      break;
+  }
+}
+
+namespace {
+
+class GameHost final : public LoopHost {
+ public:
+  explicit GameHost(Game& game) : game_(game) {}
+  void dispatch(const platform::Event& event) override { windowProcedure(&game_, event); }
+  void frameStep() override { ::frameStep(game_); }
+
+ private:
+  Game& game_;
+};
+
+}  // namespace
+
+void runMainLoop(const GameOptions& options) {
+  platform::timerPeriodBegin();
+  std::unique_ptr<Game> game = createGame(options);
+  GameHost host(*game);
+  FramePacer pacer;
+  runFrames(pacer, host);
+  platform::timerPeriodEnd();
+  game.reset();
+}

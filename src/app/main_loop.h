@@ -1,0 +1,40 @@
+// The fixed 60 Hz loop: frames of 16, 17, 17 ms, one event per pump pass
+// with a 1 ms sleep, and the frames-per-second count.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game.h"
+#include "platform/platform.h"
+
+// What the loop drives: the window procedure and the game's frame step.
+class LoopHost {
+ public:
+  virtual void dispatch(const platform::Event& event) = 0;
+  virtual void frameStep() = 0;
+
+ protected:
+  ~LoopHost() = default;
+};
+
+struct FramePacer {
+  bool firstPass = true;
+  bool firstWait = true;
+  int pacingPhase = 0;          // 0, 1 or 2
+  int frameCounter = 0;         // frames in the current measuring window
+  std::uint32_t windowStart = 0;   // clock at the start of the measuring window
+  std::uint32_t lastFrameEnd = 0;  // clock at the end of the previous wait
+};
+
+// Pumps events and returns once `lengthMs` have passed since the previous
+// wait returned.
+void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host);
+
+// Runs frames until quitRequested is set (tested after each pass).
+void runFrames(FramePacer& pacer, LoopHost& host);
+
+// Creates the Game, runs the loop, destroys the Game.
+void runMainLoop(const GameOptions& options);
+
+// The window procedure: pointer, button and close.
+void windowProcedure(Game* game, const platform::Event& event);

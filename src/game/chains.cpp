@@ -1,0 +1,4 @@
+#include "game/chains.h"
+
+// Placeholder body; scoring arrives with the game rules.
+void scoreChains(Game&) {}

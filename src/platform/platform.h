@@ -1,0 +1,78 @@
+// The one seam between the game and the machine it runs on.
+//
+// Two implementations exist and are chosen at link time: the desktop one
+// (SDL2 for the window, input and clock; OpenAL Soft for audio) and the
+// headless one (a clock the caller advances, keys the caller sets), used by
+// the tests, the simulator and CI. Nothing here knows about the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// ---- Clock and sleep (main loop) -------------------------------------------
+
+// Milliseconds since an arbitrary start; unsigned 32-bit, wraps at 2^32.
+std::uint32_t nowMs();
+// Sleeps at least `ms` milliseconds (the main loop only ever asks for 1).
+void sleepMs(std::uint32_t ms);
+// Raise and restore the scheduler's timer resolution around the main loop.
+// Empty where the platform has no such setting.
+void timerPeriodBegin();
+void timerPeriodEnd();
+
+// ---- Events (main loop's pump, handed to the window procedure) --------------
+
+enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp };
+
+struct Event {
+  EventType type;
+  // Client-area pixel position for PointerMoved, as the unsigned 16-bit
+  // halves of a message position word.
+  std::uint16_t x;
+  std::uint16_t y;
+};
+
+// Removes at most one pending event. Returns false when none was waiting.
+bool pollEvent(Event& event);
+
+// ---- Keyboard state -----------------------------------------------------------
+
+// The nine keyboard inputs the game reads (the mouse button is an event).
+enum class Key { Space, Z, Escape, Left, Up, Right, Down, Control, Enter };
+
+// True while the key is held down, as of the last pumped event. Either Ctrl
+// and either Enter count.
+bool keyDown(Key key);
+
+// ---- Window and graphics context -----------------------------------------------
+
+struct WindowRequest {
+  const char* title;
+  int clientWidth;
+  int clientHeight;
+  const std::uint8_t* iconRgba;  // 32 x 32 pixels, R G B A, top row first; may be null
+};
+
+// Opens the fixed, non-resizable window with a double-buffered GL context
+// (24-bit colour, 8-bit alpha, 16-bit depth, no stencil, accelerated; 4 samples,
+// then 2, then none), makes the context current and turns the swap interval
+// off. Returns false with a reason in `error` when no window could be opened.
+bool openWindow(const WindowRequest& request, std::string& error);
+// Samples per pixel of the context that was made (0 when not multisampled).
+int windowSamples();
+// Presents the frame drawn since the last swap. Does nothing without a window.
+void swapBuffers();
+// Releases the context and the window. Safe to call when none is open.
+void closeWindow();
+
+// ---- Messages and files -----------------------------------------------------------
+
+// A modal message box with one OK button (UTF-8 text and caption).
+void messageBox(const char* text, const char* caption);
+
+// The folder of the running executable, without a trailing separator.
+std::string programFolder();
+
+}  // namespace platform
