@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "board/chain_group.h"
 #include "board/character.h"
@@ -73,6 +74,9 @@ struct Game {
   std::unique_ptr<Renderer> renderer;  // null in a headless game
   std::unique_ptr<SoundBank> sounds;
   std::unique_ptr<MusicStream> music;
+  // Where "score.dat" and "replay.dat" live: the program folder, unless a
+  // tool (the simulator's --dir) chose another.
+  std::string saveFolder;
 
   Game();
   Game(const Game&) = delete;
@@ -84,6 +88,10 @@ struct GameOptions {
   // A renderer needs a current GL context; a headless game has none and
   // skips drawing.
   bool withRenderer = true;
+  // Folders of the data files (img/, snd/) and of the hiscore and replay
+  // files; empty means the program folder.
+  std::string dataFolder;
+  std::string saveFolder;
 };
 
 // Creates the game in Title mode: hiscores loaded, first run built.

@@ -12,3 +12,8 @@ void Renderer::setThemeTargets(float topR, float topG, float topB, float midR, f
 }
 void Renderer::themeForLevel(int) {}
 void Renderer::startLevelUpFlash(bool flash) { levelUpCountdown = flash ? levelUpDuration : 0; }
+
+void Renderer::requestScreenshot(const std::string& pngPath) {
+  screenshotPath_ = pngPath;
+  screenshotWritten_ = false;
+}

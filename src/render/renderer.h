@@ -26,7 +26,16 @@ class Renderer {
   void themeForLevel(int levelLeft);
   void startLevelUpFlash(bool flash);
 
+  // The next drawFrame also writes its picture (640 x 480) to a PNG file
+  // before presenting it. Returns, after that frame, whether it was written.
+  void requestScreenshot(const std::string& pngPath);
+  bool lastScreenshotWritten() const { return screenshotWritten_; }
+
   float themeTarget[3][3] = {};  // top, middle, bottom
   int levelUpDuration = 90;      // frames
   int levelUpCountdown = 0;      // frames left of the flash
+
+ private:
+  std::string screenshotPath_;
+  bool screenshotWritten_ = false;
 };
