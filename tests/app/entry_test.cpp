@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "support/test_support.h"
+
+namespace {
+
+TEST(Entry, WithoutAnyWindowTheGameSaysSoAndExitsWithOne) {
+  std::string out;
+  const std::string command = "SDL_VIDEODRIVER=no-such-driver " + std::string(MORVANDEL_GAME) + " 2>&1";
+  const int status = test::runCommand(command, &out);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("morvandel: cannot open the game window"), std::string::npos) << out;
+  EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
+}
+
+TEST(Entry, OffscreenWindowHasTheRequestedClientAreaAndAGlContext) {
+  std::string error;
+  const platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
+  ASSERT_TRUE(platform::openWindow(request, error)) << error;
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 640);
+  EXPECT_EQ(viewport[3], 480);
+  GLfloat clear[4] = {};
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  for (float c : clear) EXPECT_FLOAT_EQ(c, 1.0f);  // opaque white
+  EXPECT_GE(platform::windowSamples(), 0);
+  platform::swapBuffers();
+  platform::closeWindow();
+  platform::closeWindow();  // a second close is harmless
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/main_loop.h"
+#include "game/shell.h"
+#include "platform/headless.h"
+
+namespace {
+
+namespace hl = platform::headless;
+
+// Records the clock at every frame step; can take time or ask to quit.
+class RecordingHost final : public LoopHost {
+ public:
+  int quitAfter = 0;        // frames; 0 = never
+  int slowFrame = -1;       // this frame step takes `slowMs`
+  std::uint32_t slowMs = 0;
+  std::vector<std::uint32_t> frameTimes;
+  std::vector<int> fpsAtFrame;
+  int dispatched = 0;
+
+  void dispatch(const platform::Event& event) override {
+    ++dispatched;
+    windowProcedure(nullptr, event);
+  }
+  void frameStep() override {
+    fpsAtFrame.push_back(framesPerSecond);
+    frameTimes.push_back(platform::nowMs());
+    if (static_cast<int>(frameTimes.size()) == slowFrame + 1) hl::advanceClock(slowMs);
+    if (quitAfter && static_cast<int>(frameTimes.size()) >= quitAfter) quitRequested = 1;
+  }
+};
+
+class MainLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quitRequested = 0;
+    framesPerSecond = 0;
+    hl::setClock(0);
+    hl::clearEvents();
+  }
+  void TearDown() override { quitRequested = 0; }
+};
+
+TEST_F(MainLoopTest, FramesRunSixteenSeventeenSeventeen) {
+  RecordingHost host;
+  host.quitAfter = 301;
+  FramePacer pacer;
+  runFrames(pacer, host);
+  ASSERT_EQ(host.frameTimes.size(), 301u);
+  EXPECT_EQ(host.frameTimes[0], 16u);
+  EXPECT_EQ(host.frameTimes[1] - host.frameTimes[0], 17u);
+  EXPECT_EQ(host.frameTimes[2] - host.frameTimes[1], 17u);
+  for (std::size_t i = 3; i + 3 <= host.frameTimes.size(); i += 3) {
+    EXPECT_EQ(host.frameTimes[i + 2] - host.frameTimes[i - 1], 50u) << "group from frame " << i;
+  }
+}
+
+TEST_F(MainLoopTest, FramesPerSecondReads62ThenSixtyOne) {
+  RecordingHost host;
+  host.quitAfter = 60 * 4;
+  FramePacer pacer;
+  runFrames(pacer, host);
+  // 0 until the first measuring window ends.
+  EXPECT_EQ(host.fpsAtFrame[1], 0);
+  EXPECT_EQ(host.fpsAtFrame[60], 0);
+  EXPECT_EQ(framesPerSecond, 61);
+  std::vector<int> windows;
+  for (std::size_t i = 1; i < host.fpsAtFrame.size(); ++i) {
+    if (host.fpsAtFrame[i] != host.fpsAtFrame[i - 1]) windows.push_back(host.fpsAtFrame[i]);
+  }
+  ASSERT_GE(windows.size(), 2u);
+  EXPECT_EQ(windows[0], 62);
+  EXPECT_EQ(windows[1], 61);
+}
+
+TEST_F(MainLoopTest, SlowStepDelaysOnlyItsOwnFrame) {
+  RecordingHost host;
+  host.quitAfter = 12;
+  host.slowFrame = 4;
+  host.slowMs = 40;
+  FramePacer pacer;
+  runFrames(pacer, host);
+  const auto& t = host.frameTimes;
+  // The wait after the slow step makes one pump pass with its 1 ms sleep.
+  EXPECT_EQ(t[5], t[4] + 40 + 1);
+  // From then on the frames keep their pattern from the new start.
+  EXPECT_EQ(t[8] - t[5], 50u);
+  EXPECT_EQ(t[11] - t[8], 50u);
+}
+
+TEST_F(MainLoopTest, CloseDuringPumpEndsAfterThatFramesStep) {
+  RecordingHost host;
+  hl::pushEvent({platform::EventType::WindowClosed, 0, 0});
+  FramePacer pacer;
+  runFrames(pacer, host);
+  EXPECT_EQ(host.dispatched, 1);
+  EXPECT_EQ(quitRequested, 1);
+  EXPECT_EQ(host.frameTimes.size(), 1u);  // the frame in which it was closed still ran
+}
+
+TEST_F(MainLoopTest, QuitBeforeTheLoopRunsNoFrame) {
+  RecordingHost host;
+  quitRequested = 1;
+  FramePacer pacer;
+  runFrames(pacer, host);
+  EXPECT_TRUE(host.frameTimes.empty());
+}
+
+TEST_F(MainLoopTest, OneEventIsDispatchedPerPumpPass) {
+  RecordingHost host;
+  host.quitAfter = 1;
+  for (int i = 0; i < 40; ++i) hl::pushEvent({platform::EventType::PointerMoved, 1, 1});
+  FramePacer pacer;
+  runFrames(pacer, host);
+  EXPECT_EQ(host.dispatched, 16);  // 16 passes of 1 ms in the first frame
+}
+
+TEST_F(MainLoopTest, MouseButtonEventsSetAndClearTheFlag) {
+  mouseButtonDown = 0;
+  windowProcedure(nullptr, {platform::EventType::ButtonDown, 5, 5});
+  EXPECT_EQ(mouseButtonDown & 1, 1);
+  windowProcedure(nullptr, {platform::EventType::ButtonUp, 5, 5});
+  EXPECT_EQ(mouseButtonDown, 0);
+}
+
+}  // namespace
