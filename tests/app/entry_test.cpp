@@ -37,3 +37,26 @@ TEST(Entry, OffscreenWindowHasTheRequestedClientAreaAndAGlContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real program in a real X server: it opens its window and ends with
+// status 0 when the window is closed.
+TEST(Entry, ClosingTheWindowEndsTheGameCleanly) {
+  test::TempDir dir;
+  const std::string script = dir.file("run.sh");
+  test::writeText(script,
+                  "set -u\n"
+                  "\"$1\" > \"$3/game.log\" 2>&1 & pid=$!\n"
+                  "for i in $(seq 1 100); do \"$2\" Morvandel && break; sleep 0.1; done\n"
+                  "for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
+                  "if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo still-running; exit 9; fi\n"
+                  "wait $pid; echo \"exit=$?\"\n");
+  std::string out;
+  const std::string command = "SDL_VIDEODRIVER=x11 " + std::string(MORVANDEL_WITH_XVFB) + " bash " + script + " " +
+                              MORVANDEL_GAME + " " + MORVANDEL_X11_CLOSE + " " + dir.path() + " 2>&1";
+  test::runCommand(command, &out);
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out << test::readFile(dir.file("game.log")).size();
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a command inside a private X server. The server picks a free display
+# number itself (-displayfd), so parallel tests never race for one.
+set -u
+fifo=$(mktemp -u) && mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+server=$!
+read -r -t 20 display <"$fifo"
+rm -f "$fifo"
+if [ -z "${display:-}" ]; then
+  echo "with-xvfb: the X server did not start" >&2
+  kill "$server" 2>/dev/null
+  exit 97
+fi
+export DISPLAY=":$display"
+"$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+exit $status
