@@ -6,7 +6,10 @@ BUILD := build
 ASAN_BUILD := build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps run test test-release test-asan bench clean
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 30
+
+.PHONY: all build deps run test test-release test-asan bench fuzz clean
 
 all: build
 
@@ -39,5 +42,12 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 bench: build
 	./$(BUILD)/morvandel-bench
 
+# Each reader of outside data under libFuzzer for FUZZ_SECONDS.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANDEL_SANITIZE=ON \
+	  -DMORVANDEL_FUZZ=ON -DMORVANDEL_TESTS=OFF -DMORVANDEL_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	for f in $(FUZZ_BUILD)/*_fuzz; do echo "== $$f"; $$f -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=4096 || exit 1; done
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
