@@ -1,7 +1,157 @@
-// morvandel-sim: placeholder until the simulator is written.
+// morvandel-sim: runs the real game headless, one frame step per frame with
+// no waiting, driven by a key script; prints the state as JSON lines.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-int main() {
-  std::fprintf(stderr, "morvandel-sim: not built yet\n");
+#include "audio/sound.h"
+#include "game/game.h"
+#include "game/input.h"
+#include "game/key_script.h"
+#include "game/shell.h"
+#include "options.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "render/renderer.h"
+#include "state_json.h"
+
+namespace {
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "morvandel-sim: %s\n", message.c_str());
   return 2;
+}
+
+// Presses the slots of a mask: nine keyboard keys and the mouse button.
+void applyMask(unsigned mask) {
+  using platform::Key;
+  static const struct {
+    int slot;
+    Key key;
+  } keys[] = {{KeySpace, Key::Space}, {KeyZ, Key::Z},         {KeyEscape, Key::Escape},
+              {KeyLeft, Key::Left},   {KeyUp, Key::Up},       {KeyRight, Key::Right},
+              {KeyDown, Key::Down},   {KeyControl, Key::Control}, {KeyEnter, Key::Enter}};
+  for (const auto& k : keys) platform::headless::setKey(k.key, (mask >> k.slot & 1u) != 0);
+  mouseButtonDown = (mask >> KeyMouse & 1u) ? 1 : 0;
+}
+
+// With --replay the simulator picks "HISCORE REPLAY" as a player would:
+// Down marks it, a short Space tap chooses it.
+unsigned chooserMask(long long frame) {
+  if (frame == 1) return 1u << KeyDown;
+  if (frame == 3) return 1u << KeySpace;
+  return 0;
+}
+
+bool readText(const std::string& path, std::string& text) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SimOptions options;
+  std::string error;
+  if (!parseOptions(argc, argv, options, error)) return fail(error + " (" + kUsage + ")");
+
+  std::vector<KeyScriptStep> script;
+  if (!options.keysPath.empty()) {
+    std::string text;
+    if (!readText(options.keysPath, text)) return fail("cannot read key script '" + options.keysPath + "'");
+    if (!parseKeyScript(text, script, error)) return fail(options.keysPath + ": " + error);
+  }
+
+  std::error_code ec;
+  std::string saveFolder = options.dir;
+  if (saveFolder.empty()) saveFolder = std::filesystem::current_path(ec).string();
+  if (!std::filesystem::is_directory(saveFolder, ec)) return fail("no such folder '" + saveFolder + "'");
+
+  std::map<long long, std::string> shots;
+  for (const Shot& shot : options.shots) shots[shot.frame] = shot.path;
+  if (!shots.empty()) {
+    const platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
+    if (!platform::openWindow(request, error)) return fail("cannot open an offscreen window: " + error);
+  }
+
+  GameOptions gameOptions;
+  gameOptions.withRenderer = !shots.empty();
+  gameOptions.dataFolder = platform::programFolder();
+  gameOptions.saveFolder = saveFolder;
+  std::unique_ptr<Game> game = createGame(gameOptions);
+  if (options.replay && game->replayExists == 0) {
+    game.reset();
+    platform::closeWindow();
+    return fail("no replay.dat in '" + saveFolder + "'");
+  }
+  game->sounds->clearRequests();
+
+  static char outBuffer[1 << 16];
+  std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
+
+  std::string line;
+  FrameReport report;
+  std::size_t nextStep = 0;
+  unsigned mask = 0;
+  bool replayStarted = false;
+  int status = 0;
+  for (long long frame = 1; frame <= options.frames; ++frame) {
+    for (; nextStep < script.size() && script[nextStep].frame == frame; ++nextStep) {
+      const KeyScriptStep& step = script[nextStep];
+      if (step.kind == KeyScriptStep::Kind::Mask) mask = step.mask;
+      else mapPointer(*game, step.px, step.py);
+    }
+    applyMask(options.replay ? (mask | chooserMask(frame)) : mask);
+
+    const auto shot = shots.find(frame);
+    if (shot != shots.end()) game->renderer->requestScreenshot(shot->second);
+
+    // The same choice the frame step makes before its first tick.
+    report.ticks += (game->keyHold[KeyControl] != 0 && game->replaying == 1) ? 10 : 1;
+    frameStep(*game);
+    report.frame = frame;
+    const SoundBank::Requests& played = game->sounds->requests();
+    report.sounds.assign(played.ids.begin(), played.ids.begin() + played.count);
+    game->sounds->clearRequests();
+
+    if (shot != shots.end()) {
+      if (!game->renderer->lastScreenshotWritten()) {
+        status = fail("the screenshot of frame " + std::to_string(frame) + " was not written to '" +
+                      shot->second + "'");
+        break;
+      }
+      shots.erase(shot);
+    }
+    if (game->replaying == 1) replayStarted = true;
+
+    const bool last = frame == options.frames || quitRequested != 0 ||
+                      (options.replay && replayStarted && game->mode == GameMode::GameOver);
+    if (options.trace || last) {
+      line.clear();
+      appendStateJson(*game, report, line);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    if (last) break;
+  }
+  if (options.frames == 0) {
+    line.clear();
+    appendStateJson(*game, report, line);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+  }
+  std::fflush(stdout);
+  if (status == 0 && !shots.empty()) {
+    status = fail("no frame " + std::to_string(shots.begin()->first) + " was run for its screenshot");
+  }
+  game.reset();
+  platform::closeWindow();
+  return status;
 }
