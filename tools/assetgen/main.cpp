@@ -1,0 +1,69 @@
+// morvandel-assetgen: writes every picture and sound the game reads.
+//   morvandel-assetgen OUTDIR ICON.cpp        img/ and snd/ under OUTDIR, the icon source
+//   morvandel-assetgen --previews DIR         enlarged sheets for the README
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "font_sheet.h"
+#include "icon_source.h"
+#include "panel_sheet.h"
+#include "png_file.h"
+
+namespace {
+
+using assetgen::Canvas;
+
+bool writeCanvas(const std::string& path, const Canvas& canvas, const assetgen::Rgba& background = {}) {
+  const bool ok = assetgen::writePng(path, canvas.width(), canvas.height(), canvas.rgba8(background));
+  if (!ok) std::fprintf(stderr, "morvandel-assetgen: cannot write %s\n", path.c_str());
+  return ok;
+}
+
+// The sheets enlarged over a dark backdrop, as a player would see them.
+bool writePreviews(const std::string& dir) {
+  auto onBackdrop = [](const Canvas& sheet, int factor) {
+    Canvas out(sheet.width() * factor + 16, sheet.height() * factor + 16);
+    for (int y = 0; y < out.height(); ++y) {
+      for (int x = 0; x < out.width(); ++x) {
+        const double t = static_cast<double>(y) / out.height();
+        out.set(x, y, assetgen::rgb(0.10 + 0.06 * t, 0.12 + 0.04 * t, 0.24 - 0.08 * t));
+      }
+    }
+    const Canvas big = sheet.enlarged(factor);
+    for (int y = 0; y < big.height(); ++y) {
+      for (int x = 0; x < big.width(); ++x) out.blendOver(x + 8, y + 8, big.at(x, y), 1.0);
+    }
+    return out;
+  };
+  std::filesystem::create_directories(dir);
+  return writeCanvas(dir + "/panel.png", onBackdrop(assetgen::makePanelSheet(), 4)) &&
+         writeCanvas(dir + "/font.png", onBackdrop(assetgen::makeFontSheet(), 2));
+}
+
+bool writeImages(const std::string& imgDir, const std::string& iconSource) {
+  const Canvas icon = assetgen::makeWindowIcon();
+  if (!assetgen::writeIconSource(iconSource, icon.rgba8())) {
+    std::fprintf(stderr, "morvandel-assetgen: cannot write %s\n", iconSource.c_str());
+    return false;
+  }
+  return writeCanvas(imgDir + "/font.png", assetgen::makeFontSheet(), assetgen::rgb(1, 1, 1)) &&
+         writeCanvas(imgDir + "/panel.png", assetgen::makePanelSheet());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--previews") return writePreviews(argv[2]) ? 0 : 1;
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: morvandel-assetgen OUTDIR ICON.cpp | --previews DIR\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(out + "/img", ec);
+  std::filesystem::create_directories(out + "/snd", ec);
+  std::filesystem::create_directories(std::filesystem::path(argv[2]).parent_path(), ec);
+  if (!writeImages(out + "/img", argv[2])) return 1;
+  return 0;
+}
