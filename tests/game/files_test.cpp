@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/files.h"
+#include "game_harness.h"
+
+namespace {
+
+using test::GameHarness;
+using Bytes = std::vector<unsigned char>;
+
+void putInt32(Bytes& b, std::int32_t v) {
+  const std::uint32_t u = static_cast<std::uint32_t>(v);
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(u >> (8 * i)));
+}
+
+Bytes scoreBytes(const std::vector<std::pair<int, int>>& entries) {
+  Bytes b;
+  for (const auto& [score, level] : entries) {
+    putInt32(b, score);
+    putInt32(b, level);
+  }
+  return b;
+}
+
+std::vector<std::pair<int, int>> scoresOf(const Game& game) {
+  std::vector<std::pair<int, int>> out;
+  for (const List<ScoreEntry>* e = game.scores->next.get(); e; e = e->next.get()) out.push_back({e->score, e->level});
+  return out;
+}
+
+std::vector<std::pair<int, unsigned>> replayOf(const Game& game) {
+  std::vector<std::pair<int, unsigned>> out;
+  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) out.push_back({e->frame, e->keys});
+  return out;
+}
+
+// Creates the game over prepared files, as at start-up.
+struct Files : ::testing::Test {
+  GameHarness h{false};
+  std::string score() const { return h.dir.file("score.dat"); }
+  std::string replay() const { return h.dir.file("replay.dat"); }
+};
+
+TEST_F(Files, NoFilesGiveAnEmptyTableAndNoReplay) {
+  h.make();
+  EXPECT_TRUE(scoresOf(*h.game).empty());
+  EXPECT_EQ(h.game->replayExists, 0);
+  EXPECT_EQ(h.game->newRank, -1);
+}
+
+TEST_F(Files, ScoreFileLengths) {
+  struct Case {
+    std::size_t bytes;
+    std::size_t entries;
+  };
+  const Case cases[] = {{0, 0}, {7, 0}, {8, 1}, {20, 2}, {80, 10}, {100, 10}, {1001, 10}};
+  for (const Case& c : cases) {
+    Bytes b;
+    for (int i = 0; b.size() < c.bytes; ++i) {
+      putInt32(b, 1000 - i);
+      putInt32(b, i);
+    }
+    b.resize(c.bytes);
+    test::writeFile(score(), b);
+    h.make();
+    const auto entries = scoresOf(*h.game);
+    ASSERT_EQ(entries.size(), c.entries) << c.bytes;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i], std::make_pair(1000 - static_cast<int>(i), static_cast<int>(i)));
+    }
+  }
+}
+
+TEST_F(Files, RecordsAreLittleEndianFieldByField) {
+  test::writeFile(score(), {0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF});
+  h.make();
+  EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{0x12345678, -1}}));
+  h.game->score = 7;
+  h.game->level = 0x0102;
+  recordRun(*h.game);
+  EXPECT_EQ(test::readFile(score()), (Bytes{0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF,  //
+                                            7, 0, 0, 0, 0x02, 0x01, 0, 0}));
+}
+
+TEST_F(Files, RecordRunPlacesBehindEqualScores) {
+  test::writeFile(score(), scoreBytes({{900, 9}, {500, 5}, {300, 3}}));
+  test::writeFile(replay(), {});
+  h.make();
+  h.game->score = 500;
+  h.game->level = 4;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 2);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{900, 9}, {500, 5}, {500, 4}, {300, 3}}));
+}
+
+TEST_F(Files, EleventhPlaceStaysInMemoryOnly) {
+  std::vector<std::pair<int, int>> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back({1000 - 10 * i, 1});
+  test::writeFile(score(), scoreBytes(ten));
+  test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
+  h.make();
+  h.game->score = 5;
+  h.game->replay->append()->frame = 3;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 10);
+  EXPECT_EQ(scoresOf(*h.game).size(), 11u);
+  EXPECT_EQ(test::readFile(score()), scoreBytes(ten));
+  EXPECT_EQ(test::readFile(replay()), (Bytes{1, 0, 0, 0, 1, 0, 0, 0}));  // not a first place
+}
+
+TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
+  // No replay yet: the first finished run saves its record, whatever its place.
+  test::writeFile(score(), scoreBytes({{900, 9}}));
+  h.make();
+  List<ReplayEvent>* e = h.game->replay->append();
+  e->frame = 0x01020304;
+  e->keys = 0x0203;
+  e->reserved = 0xFFFF;  // never written
+  h.game->score = 100;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 1);
+  EXPECT_EQ(h.game->replayExists, 1);
+  EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
+
+  // Second place with a replay present: the file stays.
+  h.game->replay->destroyAfter();
+  h.game->score = 200;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 1);
+  EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
+
+  // First place: overwritten, here by a run with no key changes (0 bytes).
+  h.game->score = 5000;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_TRUE(test::fileExists(replay()));
+  EXPECT_TRUE(test::readFile(replay()).empty());
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 0}, {900, 9}, {200, 0}, {100, 0}}));
+}
+
+TEST_F(Files, FirstRunWritesOneRecord) {
+  h.make();
+  h.game->score = 1230;
+  h.game->level = 3;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{1230, 3}}));
+}
+
+TEST_F(Files, ReplayLoadsCompleteRecordsInFileOrder) {
+  // Out of order, negative and high-bit values load as they are; the
+  // reserved bytes are ignored and a trailing partial record is dropped.
+  const Bytes b = {5, 0, 0, 0, 0x01, 0x00, 0xAA, 0xBB,  //
+                   2, 0, 0, 0, 0xFF, 0xFF, 0, 0,        //
+                   0xFF, 0xFF, 0xFF, 0xFF, 0x10, 0, 0, 0,  //
+                   9, 9, 9};
+  test::writeFile(replay(), b);
+  h.make();
+  EXPECT_EQ(h.game->replayExists, 1);
+  loadReplay(*h.game);
+  EXPECT_EQ(replayOf(*h.game), (std::vector<std::pair<int, unsigned>>{{5, 1}, {2, 0xFFFF}, {-1, 0x10}}));
+  EXPECT_TRUE(h.game->replay->isHead);
+  EXPECT_EQ(h.game->replay->frame, 0);
+  EXPECT_EQ(h.game->replay->keys, 0);
+}
+
+TEST_F(Files, EmptyOrMissingReplayGivesTheHeadAlone) {
+  test::writeFile(replay(), {});
+  h.make();
+  EXPECT_EQ(h.game->replayExists, 1);
+  loadReplay(*h.game);
+  EXPECT_EQ(h.game->replay->next, nullptr);
+  std::remove(replay().c_str());
+  loadReplay(*h.game);
+  EXPECT_EQ(h.game->replay->next, nullptr);
+}
+
+TEST_F(Files, LargeReplayLoadsInLinearTime) {
+  Bytes b;
+  const int n = 400000;  // quadratic appends would take minutes
+  for (int i = 1; i <= n; ++i) {
+    putInt32(b, i);
+    putInt32(b, i & 1);
+  }
+  test::writeFile(replay(), b);
+  h.make();
+  loadReplay(*h.game);
+  int count = 0, lastFrame = 0;
+  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get(), ++count) lastFrame = e->frame;
+  EXPECT_EQ(count, n);
+  EXPECT_EQ(lastFrame, n);
+}
+
+// "/score.dat" and its terminating zero need 11 bytes, "/replay.dat" 12:
+// with a folder name of 245 bytes only the first fits in 256.
+TEST_F(Files, PathsBeyond256BytesActLikeUnopenableFiles) {
+  h.make();
+  struct Case {
+    std::size_t folderLength;
+    bool scoreFits, replayFits;
+  };
+  for (const Case& c : {Case{244, true, true}, Case{245, true, false}, Case{246, false, false}}) {
+    const std::string folder = h.dir.path() + "/" + std::string(c.folderLength - h.dir.path().size() - 1, 'd');
+    ASSERT_EQ(folder.size(), c.folderLength);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    test::writeFile(folder + "/score.dat", scoreBytes({{10, 1}}));
+    test::writeFile(folder + "/replay.dat", {});
+    h.game->saveFolder = folder;
+    loadScores(*h.game);
+    EXPECT_EQ(scoresOf(*h.game).size(), c.scoreFits ? 1u : 0u) << c.folderLength;
+    EXPECT_EQ(h.game->replayExists, c.replayFits ? 1 : 0) << c.folderLength;
+
+    h.game->score = 50;
+    h.game->replay->destroyAfter();
+    h.game->replay->append()->keys = 1;
+    recordRun(*h.game);
+    EXPECT_EQ(h.game->newRank, 0);
+    EXPECT_EQ(test::readFile(folder + "/score.dat"), c.scoreFits ? scoreBytes({{50, 0}, {10, 1}}) : scoreBytes({{10, 1}}))
+        << c.folderLength;
+    EXPECT_EQ(test::readFile(folder + "/replay.dat").size(), c.replayFits ? 8u : 0u) << c.folderLength;
+    EXPECT_EQ(h.game->replayExists, c.replayFits ? 1 : 0) << c.folderLength;
+  }
+}
+
+TEST_F(Files, MissingFolderChangesOnlyTheLists) {
+  h.make();
+  h.game->saveFolder = h.dir.file("missing");
+  h.game->score = 10;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_EQ(scoresOf(*h.game).size(), 1u);
+  EXPECT_EQ(h.game->replayExists, 0);
+}
+
+// A write cut short (here by a file-size limit, as by a full disk) leaves
+// the old files whole and the replay flag as it was.
+TEST_F(Files, ShortWriteKeepsTheOldFiles) {
+  test::writeFile(score(), scoreBytes({{10, 1}}));
+  test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
+  h.make();
+  h.game->score = 50;
+  for (int i = 1; i <= 3; ++i) h.game->replay->append()->frame = i;
+
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 12;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  recordRun(*h.game);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_EQ(scoresOf(*h.game).size(), 2u);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{10, 1}}));
+  EXPECT_EQ(test::readFile(replay()), (Bytes{1, 0, 0, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(h.game->replayExists, 1);
+
+  // Without an earlier replay the flag stays 0 when the write fails.
+  std::remove(replay().c_str());
+  loadScores(*h.game);
+  ASSERT_EQ(h.game->replayExists, 0);
+  std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  recordRun(*h.game);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(h.game->replayExists, 0);
+  EXPECT_FALSE(test::fileExists(replay()));
+}
+
+TEST_F(Files, WritesLeaveNoTemporaryFilesBehind) {
+  h.make();
+  h.game->score = 10;
+  h.game->replay->append()->keys = 1;
+  recordRun(*h.game);
+  recordRun(*h.game);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(h.dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"replay.dat", "score.dat"}));
+}
+
+}  // namespace
