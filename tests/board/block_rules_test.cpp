@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "board/block_rules.h"
+#include "board/field.h"
+#include "board/sweep.h"
+
+namespace {
+
+// A 4 x 6 grid with the flags growGrid leaves: every cell open but the
+// bottom row, every flap released.
+struct Board {
+  Field field;
+  PanelHolder panels;
+  BlockHolder blocks;
+  Board() { growGrid(field, panels, 4, 6); }
+
+  Panel& panel(int column, int row) { return *findPanel(panels, column, row); }
+
+  // A block resting at the centre of cell (column, row).
+  Block& place(int column, int row, int kind = 0, int bomb = 0) {
+    List<Block>* block = spawnBlock(blocks, field, kind, bomb);
+    EXPECT_NE(block, nullptr);
+    block->x = static_cast<float>(2.0 * column);
+    block->y = static_cast<float>(-2.0 * row);
+    locateBlock(panels, *block);
+    return *block;
+  }
+  void step() { stepBlocks(blocks, field, panels); }
+};
+
+TEST(BlockRules, SpawnIsRefusedWhileTheSpawnCellIsTaken) {
+  Board board;
+  List<Block>* first = spawnBlock(board.blocks, board.field, 1, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(board.blocks.cursor, first);
+  EXPECT_FLOAT_EQ(first->x, -20.0f);
+  EXPECT_FLOAT_EQ(first->y, 0.0f);
+  EXPECT_EQ(first->column, -10);
+  EXPECT_EQ(first->kind, 1);
+  EXPECT_EQ(first->state, BlockState::Active);
+  EXPECT_EQ(spawnBlock(board.blocks, board.field, 0, 0), nullptr);
+
+  board.step();  // one slide step to the right: column -9
+  EXPECT_FLOAT_EQ(first->x, static_cast<float>(-20.0f + 1.0f / 12.0f));
+  EXPECT_EQ(first->column, -9);
+  List<Block>* bomb = spawnBlock(board.blocks, board.field, 0, 1);
+  ASSERT_NE(bomb, nullptr);
+  EXPECT_EQ(bomb->bomb, 1);
+}
+
+TEST(BlockRules, LocateFindsTheFirstPanelOrTruncatesTowardZero) {
+  struct Case {
+    float x, y;
+    bool onPanel;
+    int column, row;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, true, 0, 0},
+      {1.0f, -1.0f, true, 0, 0},    // corner of four cells: the earliest panel
+      {1.0f, -3.0f, true, 0, 1},    // upper cell of a column wins
+      {3.0f, -2.0f, true, 1, 1},    // left cell of a row wins
+      {6.9f, -10.5f, true, 3, 5},
+      {-1.0f, 0.0f, true, 0, 0},    // left edge of the grid
+      {-1.5f, 0.0f, false, 0, 0},   // -2s < x < -s still counts as column 0
+      {-2.0f, 0.0f, false, -1, 0},
+      {-20.0f, 0.0f, false, -10, 0},
+      {-19.9f, 0.5f, false, -9, 0},
+      {9.5f, -4.0f, false, 4, 2},   // right of the grid
+  };
+  Board board;
+  List<Block>* block = spawnBlock(board.blocks, board.field, 0, 0);
+  for (const Case& c : cases) {
+    block->x = c.x;
+    block->y = c.y;
+    locateBlock(board.panels, *block);
+    SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y);
+    EXPECT_EQ(block->panel != nullptr, c.onPanel);
+    EXPECT_EQ(block->column, c.column);
+    EXPECT_EQ(block->row, c.row);
+  }
+}
+
+TEST(BlockRules, AnOpenTopRowCellCapturesFromAQuarterBeforeToAHalfPastItsCentre) {
+  struct Case {
+    float x;
+    int openBelow;
+    bool slides;
+  };
+  const Case cases[] = {
+      {-0.26f, 1, true}, {-0.25f, 1, false}, {0.0f, 1, false}, {0.5f, 1, false},
+      {0.51f, 1, true},  {0.0f, 0, true},    // a closed flap carries it on
+  };
+  for (const Case& c : cases) {
+    Board board;
+    Block& block = board.place(0, 0);
+    block.x = c.x;
+    board.panel(0, 0).openBelow = c.openBelow;
+    moveBlock(board.field, block);
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " openBelow " << c.openBelow);
+    EXPECT_EQ(block.vx == board.field.slideSpeed, c.slides);
+    EXPECT_EQ(block.airborne, 1);
+  }
+}
+
+TEST(BlockRules, AFallFromRestCoversOneCellSizeInFallSteps) {
+  for (int steps : {24, 12, 5}) {
+    SCOPED_TRACE(steps);
+    Board board;
+    board.field.fallSteps = steps;
+    board.field.gravity = static_cast<float>(2.0 / (steps * (steps + 1.0)));
+    Block& block = board.place(2, 1);
+    for (int t = 0; t < steps - 1; ++t) board.step();
+    EXPECT_GT(block.y, -3.0f + 1e-3f);
+    board.step();
+    EXPECT_NEAR(block.y, -3.0f, 1e-5f);
+    EXPECT_EQ(block.airborne, 1);
+    EXPECT_FLOAT_EQ(block.x, 4.0f);  // held in its column
+  }
+}
+
+TEST(BlockRules, AFallingBlockComesToRestExactlyOnePitchAboveTheBlockBelow) {
+  for (bool fallerFirst : {false, true}) {
+    SCOPED_TRACE(fallerFirst ? "faller first in the list" : "resting block first");
+    Board board;
+    Block* faller = nullptr;
+    Block* base = nullptr;
+    if (fallerFirst) {
+      faller = &board.place(1, 1);
+      base = &board.place(1, 5);
+    } else {
+      base = &board.place(1, 5);
+      faller = &board.place(1, 1);
+    }
+    int landings = 0;
+    int landedAt = -1;
+    for (int t = 0; t < 300; ++t) {
+      board.step();
+      EXPECT_GE(faller->y - base->y, 1.95f) << "tick " << t;
+      if (faller->landed) {
+        landings += 1;
+        landedAt = t;
+      }
+    }
+    EXPECT_EQ(landings, 1);
+    EXPECT_EQ(faller->airborne, 0);
+    EXPECT_EQ(faller->y, -8.0f);
+    EXPECT_EQ(faller->x, 2.0f);
+    EXPECT_EQ(faller->row, 4);
+    EXPECT_EQ(faller->timer, 299 - landedAt);  // the glow restarted at the landing
+    EXPECT_EQ(base->y, -10.0f);
+  }
+}
+
+TEST(BlockRules, ABlockEnteringTheCellAboveABombBlastsACross) {
+  // Every cell of the grid holds a resting block; the bomb sits in row 1 of
+  // column 1 and the falling block comes down into the top-row cell above it.
+  for (int flapOpen : {1, 0}) {
+    SCOPED_TRACE(flapOpen ? "flap released" : "flap held closed");
+    Board board;
+    Block* dropper = nullptr;
+    Block* bomb = nullptr;
+    for (int c = 0; c < 4; ++c) {
+      for (int r = 0; r < 6; ++r) {
+        const bool isBomb = c == 1 && r == 1;
+        Block& b = board.place(c, r, 2, isBomb ? 1 : 0);
+        if (c == 1 && r == 0) dropper = &b;
+        if (isBomb) bomb = &b;
+      }
+    }
+    dropper->kind = 3;
+    board.panel(1, 0).flapOpen = flapOpen;
+    board.step();
+
+    std::set<std::pair<int, int>> expected;
+    if (flapOpen) {
+      expected = {{0, 1}, {1, 1}, {2, 1}, {3, 1},  // its row
+                  {1, 2}, {1, 3}, {1, 4}, {1, 5},  // its column below the top row
+                  {2, 0}, {0, 0}, {0, 2}, {2, 2}}; // its diagonal neighbours
+    }
+    for (List<Block>* b = board.blocks.head->next.get(); b; b = b->next.get()) {
+      const bool hit = expected.count({b->column, b->row}) != 0;
+      SCOPED_TRACE(testing::Message() << "cell " << b->column << "," << b->row);
+      EXPECT_EQ(b->state, hit ? BlockState::Clearing : BlockState::Active);
+      EXPECT_EQ(b->bombHit, hit ? 1 : 0);
+    }
+    EXPECT_EQ(bomb->kind, flapOpen ? 3 : 2);  // the bomb takes the kind of the block above
+  }
+}
+
+TEST(BlockRules, BlastCellTouchesOnlyTheFirstBlockOfACellAndOnlyIfActive) {
+  Board board;
+  EXPECT_FALSE(blastCell(board.blocks, 2, 3));  // empty cell
+
+  Block& first = board.place(2, 3);
+  Block& second = board.place(2, 3);
+  first.state = BlockState::Gone;
+  EXPECT_FALSE(blastCell(board.blocks, 2, 3));
+  EXPECT_EQ(second.state, BlockState::Active);
+
+  first.state = BlockState::Active;
+  first.timer = 17;
+  EXPECT_TRUE(blastCell(board.blocks, 2, 3));
+  EXPECT_EQ(first.state, BlockState::Clearing);
+  EXPECT_EQ(first.timer, 0);
+  EXPECT_EQ(first.bombHit, 1);
+  EXPECT_EQ(second.state, BlockState::Active);
+}
+
+TEST(BlockRules, ClearingEndsAfterThirtyTicksAndTheCeilingReflects) {
+  Board board;
+  Block& block = board.place(0, 5);
+  block.state = BlockState::Clearing;
+  block.timer = 0;
+  for (int t = 0; t < 30; ++t) moveBlock(board.field, block);
+  EXPECT_EQ(block.state, BlockState::Clearing);
+  moveBlock(board.field, block);
+  EXPECT_EQ(block.state, BlockState::Gone);
+  EXPECT_EQ(block.timer, 0);
+
+  // On the lift there is no gravity: the speed is kept until the ceiling.
+  Block& lifted = *spawnBlock(board.blocks, board.field, 0, 0);
+  lifted.y = 0.9f;
+  lifted.vy = 0.25f;
+  moveBlock(board.field, lifted);
+  EXPECT_EQ(lifted.y, 1.0f);
+  EXPECT_EQ(lifted.vy, -0.25f);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/board_fixture.h"
+
+namespace {
+
+using Sounds = std::vector<SoundEffectId>;
+
+class Chains : public BoardFixture {
+ protected:
+  // A group as the sweep leaves it; one member keeps it from being pruned.
+  ChainGroup& group(int length, int pending, float reach) {
+    ChainGroup& g = *game->chainGroups->append();
+    g.members = 1;
+    g.length = length;
+    g.pending = pending;
+    g.reach = reach;
+    return g;
+  }
+
+  bool anyClearing() {
+    for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) {
+      if (b->state != BlockState::Active) return true;
+    }
+    return false;
+  }
+
+  // Ticks until `block` lands; returns the sounds of the landing tick.
+  Sounds tickUntilLanded(Block& block) {
+    for (int t = 0; t < 300; ++t) {
+      tick();
+      if (block.landed) return takeSounds();
+      takeSounds();
+    }
+    ADD_FAILURE() << "the block never landed";
+    return {};
+  }
+
+  // A block hanging `above` units over the centre of cell (column, row),
+  // falling.
+  Block& drop(int column, int row, float above, int kind, int bomb = 0) {
+    Block& b = place(column, row, kind, bomb);
+    b.y = static_cast<float>(b.y + static_cast<double>(above));
+    b.airborne = 1;
+    locateBlock(*game->panels, b);
+    return b;
+  }
+};
+
+TEST_F(Chains, ScoringFollowsTheChainRules) {
+  struct Case {
+    const char* what;
+    int chain, chainTime;
+    int length, pending;
+    float reach;
+    int points, chainAfter, chainTimeAfter;
+    SoundEffectId hit;
+  };
+  // chainTimeBase 108, as through levels 1 to 5.
+  const Case cases[] = {
+      {"first clear of 3", 0, 0, 0, 3, 0, 300, 3, 107, SoundEffectId::Hit1},
+      {"first clear of 5 reaching column 3", 0, 0, 0, 5, 3, 600, 5, 116, SoundEffectId::Hit2},
+      {"group of 3 gains a link at chain 7", 7, 0, 3, 1, 0, 150, 8, 107, SoundEffectId::Hit2},
+      {"first clear of 3 at chain 5", 5, 0, 0, 3, 0, 330, 8, 107, SoundEffectId::Hit2},
+      // (25 * 0.01f + 1) * 108 is 134.99999939 in double: it must not round up.
+      {"reach 5 stays below 135", 0, 0, 0, 3, 5, 300, 3, 133, SoundEffectId::Hit1},
+      {"a longer timer is never lowered", 0, 200, 0, 3, 0, 300, 3, 199, SoundEffectId::Hit1},
+      {"first clear of 4 at chain 14", 14, 0, 0, 4, 0, 530, 18, 107, SoundEffectId::Hit4},
+      {"group of 4 gains 2 at chain 20", 20, 0, 4, 2, 0, 440, 22, 107, SoundEffectId::Hit5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    game->chainTimeBase = 108;
+    game->chain = c.chain;
+    game->chainTime = c.chainTime;
+    ChainGroup& g = group(c.length, c.pending, c.reach);
+    scoreChains(*game);
+    EXPECT_EQ(game->score, c.points);
+    EXPECT_EQ(game->chain, c.chainAfter);
+    EXPECT_EQ(game->chainTime, c.chainTimeAfter);
+    EXPECT_EQ(g.length, c.length + c.pending);
+    EXPECT_EQ(g.pending, 0);
+    EXPECT_EQ(g.reach, 0.0f);
+    EXPECT_EQ(g.members, 0);
+    EXPECT_EQ(game->chainActive, 1);
+    EXPECT_EQ(takeSounds(), Sounds{c.hit});
+  }
+}
+
+TEST_F(Chains, ATickWithoutLinksOnlyRunsTheTimer) {
+  game->chain = 4;
+  game->chainTime = 2;
+  for (int expected : {1, 0, 0}) {
+    scoreChains(*game);
+    EXPECT_EQ(game->chainTime, expected);
+  }
+  EXPECT_EQ(game->chain, 0);  // reset on the tick after the timer ran out
+  EXPECT_EQ(game->score, 0);
+  EXPECT_EQ(game->chainActive, 0);
+  EXPECT_TRUE(takeSounds().empty());
+}
+
+TEST_F(Chains, TwoGroupsScoreInListOrderWithOneHitSound) {
+  game->chain = 4;
+  group(0, 3, 0);  // chains 5, 6, 7: bonus 0 + 10 + 10
+  group(0, 3, 0);  // chains 8, 9, 10: bonus 10 + 10 + 10
+  scoreChains(*game);
+  EXPECT_EQ(game->score, 300 + 20 + 300 + 30);
+  EXPECT_EQ(game->chain, 10);
+  EXPECT_EQ(takeSounds(), Sounds{SoundEffectId::Hit3});
+}
+
+TEST_F(Chains, ThreeInARowClearOnTheTickAfterTheThirdLandsAndAreRemovedThirtyTicksLater) {
+  place(0, 5, 0);
+  place(1, 5, 0);
+  Block& third = drop(2, 5, 2.0f, 0);
+
+  EXPECT_EQ(tickUntilLanded(third), Sounds{SoundEffectId::Ground});
+  EXPECT_FALSE(anyClearing());
+  EXPECT_EQ(game->score, 0);
+
+  tick();
+  for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) {
+    EXPECT_EQ(b->state, BlockState::Clearing);
+  }
+  // Three links of a first clear reaching column 2: 300 points and
+  // (4 * 0.01 + 1) * 60 = 62 ticks, less this tick.
+  EXPECT_EQ(game->score, 300);
+  EXPECT_EQ(game->chain, 3);
+  EXPECT_EQ(game->chainTime, 61);
+  EXPECT_EQ(game->chainActive, 1);
+  EXPECT_EQ(takeSounds(), Sounds{SoundEffectId::Hit1});
+
+  for (int t = 0; t < 30; ++t) tick();
+  EXPECT_EQ(blockCountOnBoard(), 3);
+  tick();  // all three are Gone; a sweep removes every other one of a run
+  EXPECT_EQ(blockCountOnBoard(), 1);
+  EXPECT_EQ(game->cleared, 2);
+  tick();
+  EXPECT_EQ(blockCountOnBoard(), 0);
+  EXPECT_EQ(game->cleared, 3);
+  EXPECT_EQ(game->score, 300);
+}
+
+TEST_F(Chains, ALandingNextToAClearingGroupJoinsIt) {
+  place(0, 5, 0);
+  place(1, 5, 0);
+  Block& third = drop(2, 5, 2.0f, 0);
+  tickUntilLanded(third);
+  tick();
+  ASSERT_EQ(third.state, BlockState::Clearing);
+
+  Block& fourth = drop(3, 5, 0.5f, 0);
+  tickUntilLanded(fourth);
+  ASSERT_EQ(third.state, BlockState::Clearing);  // still there to join
+  EXPECT_EQ(fourth.state, BlockState::Active);
+  EXPECT_EQ(fourth.group, third.group);
+  tick();
+  EXPECT_EQ(fourth.state, BlockState::Clearing);
+  // The group's fourth link: (10 + 4 * (3 - 2)) * 10 points.
+  EXPECT_EQ(game->score, 300 + 140);
+  EXPECT_EQ(game->chain, 4);
+}
+
+TEST_F(Chains, BombsAndTheTopRowNeverJoin) {
+  struct Placed {
+    int column, row, kind, bomb;
+  };
+  struct Case {
+    const char* what;
+    bool flapsClosed;
+    std::vector<Placed> placed;
+    Placed faller;
+    float above;
+    bool ground;
+  };
+  const Case cases[] = {
+      {"a bomb between two blocks of its kind", false, {{0, 5, 0, 0}, {1, 5, 0, 1}, {2, 5, 0, 0}},
+       {2, 4, 0, 0}, 1.0f, true},
+      {"a landing bomb", false, {{0, 5, 0, 0}, {1, 5, 0, 0}}, {2, 5, 0, 1}, 1.0f, true},
+      {"another kind", false, {{0, 5, 0, 0}, {1, 5, 0, 0}}, {2, 5, 1, 0}, 1.0f, true},
+      {"three waiting on the top row", true, {{3, 0, 0, 0}, {2, 0, 0, 0}}, {1, 0, 0, 0}, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (c.flapsClosed) closeFlapsFully();
+    for (const Placed& p : c.placed) place(p.column, p.row, p.kind, p.bomb);
+    Block& faller = drop(c.faller.column, c.faller.row, c.above, c.faller.kind, c.faller.bomb);
+    if (c.flapsClosed) faller.x -= 0.8f;  // slides in from the left and stops
+    const Sounds landing = tickUntilLanded(faller);
+    EXPECT_EQ(landing == Sounds{SoundEffectId::Ground}, c.ground);
+    for (int t = 0; t < 3; ++t) tick();
+    EXPECT_FALSE(anyClearing());
+    EXPECT_EQ(game->score, 0);
+  }
+}
+
+TEST_F(Chains, ABombHoldsTheChainOpenAndItsVictimsDoNotCount) {
+  Block& bomb = place(1, 5, 0, 1);
+  Block& rowMate = place(3, 5, 1);
+  Block& faller = drop(1, 3, 0.0f, 1);
+  for (int t = 0; t < 100 && bomb.state == BlockState::Active; ++t) tick();
+  ASSERT_EQ(bomb.state, BlockState::Clearing);
+  EXPECT_EQ(rowMate.state, BlockState::Clearing);  // the bomb's row
+  EXPECT_EQ(faller.state, BlockState::Clearing);   // its column below the top row
+  takeSounds();
+
+  tick();
+  EXPECT_EQ(game->chain, 1);
+  EXPECT_EQ(game->chainTime, 2 * 60 - 1);
+  EXPECT_EQ(takeSounds(), Sounds{SoundEffectId::Bomb});
+
+  for (int t = 0; t < 40; ++t) tick();
+  EXPECT_EQ(blockCountOnBoard(), 0);
+  EXPECT_EQ(game->cleared, 0);
+  EXPECT_EQ(game->score, 0);
+}
+
+TEST_F(Chains, BlocksAreCountedOnlyInPlay) {
+  place(0, 5, 0);
+  place(1, 5, 1);
+  place(2, 5, 1);
+  tick();
+  EXPECT_EQ(game->blockCount, 3);
+  EXPECT_EQ(game->kindBlocks[0], 1);
+  EXPECT_EQ(game->kindBlocks[1], 2);
+
+  game->mode = GameMode::Title;
+  game->blockCount = 99;
+  tick();
+  EXPECT_EQ(game->blockCount, 99);
+  EXPECT_EQ(game->kindBlocks[1], 0);
+}
+
+}  // namespace
