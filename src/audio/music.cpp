@@ -1,17 +1,217 @@
 #include "audio/music.h"
 
-// Placeholder: streaming arrives with the sound issue.
-MusicStream::MusicStream(const std::string&) {}
-MusicStream::~MusicStream() = default;
-void MusicStream::feed() {}
-void MusicStream::restart() {}
+#include <cstring>
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+namespace {
+
+constexpr std::uint32_t kPiece = 4096;     // bytes per decoder read
+constexpr std::uint32_t kPlayOnce = 12;    // begin-loop | end-loop
+
+// value x volume, truncated toward zero and held to the 16-bit range, in place.
+void scaleSamples(std::uint8_t* bytes, std::uint32_t count, double volume) {
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint8_t* p = bytes + 2 * std::size_t{i};
+    const auto s = static_cast<std::int16_t>(p[0] | p[1] << 8);
+    double v = static_cast<double>(s) * volume;
+    if (v > 32767) v = 32767;
+    if (v < -32768) v = -32768;
+    const auto o = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+    p[0] = static_cast<std::uint8_t>(o);
+    p[1] = static_cast<std::uint8_t>(o >> 8);
+  }
+}
+
+long decode(OggVorbis_File* decoder, std::uint8_t* into, std::uint32_t bytes) {
+  int link = 0;
+  return ov_read(decoder, reinterpret_cast<char*>(into), static_cast<int>(bytes), 0, 2, 1, &link);
+}
+
+}  // namespace
+
+void MusicStream::DecoderCloser::operator()(OggVorbis_File* decoder) const {
+  ov_clear(decoder);
+  delete decoder;
+}
+
+MusicStream::MusicStream(const std::string& programFolder) : path(programFolder + "/snd/bgm.ogg") {
+  buffers.assign(static_cast<std::size_t>(bufferCount), MusicBuffer{});
+  open();
+}
+
+MusicStream::~MusicStream() {
+  stop();
+  buffers.clear();
+}
+
+void MusicStream::restart() {
+  stop();
+  buffers.assign(static_cast<std::size_t>(bufferCount), MusicBuffer{});
+  open();
+}
+
+void MusicStream::open() {
+  stalled = false;
+  std::unique_ptr<OggVorbis_File> opened(new OggVorbis_File());
+  // A failed open leaves nothing to clear.
+  ok = ov_fopen(path.c_str(), opened.get()) == 0;
+  if (!ok) return;
+  decoder_.reset(opened.release());
+  prime();
+}
+
+void MusicStream::prime() {
+  const vorbis_info* info = ov_info(decoder_.get(), -1);
+  format = platform::PcmFormat{};
+  format.formatTag = 1;
+  format.channels = info ? static_cast<std::uint16_t>(info->channels) : 0;
+  format.samplesPerSec = info ? static_cast<std::uint32_t>(info->rate) : 0;
+  format.bitsPerSample = 16;
+  format.blockAlign = static_cast<std::uint16_t>(format.channels * 2);
+  format.avgBytesPerSec = format.samplesPerSec * format.blockAlign;
+
+  bufferSize = 512000;
+  current = 0;
+  bytesQueued = 0;
+  fillLevel = 0;
+  status = 0;
+  scratch.assign(bufferSize, 0);
+  device.reset(platform::openAudioStream(format, bufferCount));
+  decodedSinceJump = 0;
+  emptySinceJump_ = false;
+
+  // A read returns whole frames; room for less than one counts as full.
+  const std::uint32_t frame = format.blockAlign > 0 ? format.blockAlign : 1;
+  for (MusicBuffer& buffer : buffers) {
+    buffer.data.assign(bufferSize, 0);
+    std::uint32_t filled = 0;
+    long got = 0;
+    while (bufferSize - filled >= frame) {
+      const std::uint32_t want = bufferSize - filled < kPiece ? bufferSize - filled : kPiece;
+      got = decode(decoder_.get(), scratch.data(), want);
+      // The end of the stream, or an error: this buffer ends here.
+      if (got <= 0) break;
+      std::memcpy(buffer.data.data() + filled, scratch.data(), static_cast<std::size_t>(got));
+      decodedSinceJump += static_cast<std::uint32_t>(got);
+      filled += static_cast<std::uint32_t>(got);
+    }
+    buffer.length = filled;
+    buffer.flags = kPlayOnce;
+    buffer.loops = 1;
+    scaleSamples(buffer.data.data(), filled / 2, volume);
+    // The next buffer goes on with the start of the file.
+    if (got <= 0 && filled > 0) ov_pcm_seek(decoder_.get(), 0);
+  }
+  platform::resetAudioStream(device.get());
+}
+
+bool MusicStream::jump() {
+  emptySinceJump_ = true;
+  decodedSinceJump = 0;
+  // A loop start the file cannot reach leaves nothing to play.
+  if (ov_time_seek(decoder_.get(), loopStart) != 0) stalled = true;
+  return !stalled;
+}
+
+void MusicStream::feed() {
+  if (!ok || stalled) return;
+  devicePosition = platform::audioBytesPlayed(device.get());
+  if (status == 0) {
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+      platform::writeAudioBuffer(device.get(), static_cast<int>(i), buffers[i].data.data(), buffers[i].length);
+    }
+    status = 1;
+    return;
+  }
+
+  MusicBuffer& buffer = buffers[current];
+  const std::uint32_t played = devicePosition - bytesQueued;
+  if (played < buffer.length) return;
+  // Three quarters into the next buffer: fill this one completely now. (With
+  // buffers of equal length, 1.75 lengths; a shorter next buffer, as a short
+  // file leaves after priming, must not run dry before this one is back.)
+  const MusicBuffer& next = buffers[static_cast<std::size_t>((current + 1) % bufferCount)];
+  bool catchUp =
+      static_cast<double>(played) >= static_cast<double>(buffer.length) + 0.75 * static_cast<double>(next.length);
+
+  // The loop end falls `cut` bytes before the end of this buffer.
+  std::uint32_t cut = 0;
+  if (loopLength != 0) {
+    const std::uint32_t reach = decodedSinceJump + (bufferSize - fillLevel);
+    const double limit = static_cast<double>(format.avgBytesPerSec) * loopLength;
+    if (limit < reach) cut = static_cast<std::uint32_t>(static_cast<double>(reach) - limit);
+    // Already past the loop end (a section chosen long after the last
+    // jump): play on to the end of the file, then jump.
+    if (cut > bufferSize - fillLevel) cut = 0;
+  }
+
+  const std::uint32_t frame = format.blockAlign > 0 ? format.blockAlign : 1;
+  std::uint32_t filled = 0;
+  for (;;) {
+    const std::uint32_t room = bufferSize - fillLevel - filled;
+    if (room < frame) break;
+    const std::uint32_t want = room - cut;
+    if (cut != 0 && want < frame) {
+      // Decoded up to the loop end.
+      cut = 0;
+      if (!jump()) break;
+      catchUp = true;
+      continue;
+    }
+    const long got = decode(decoder_.get(), scratch.data(), want < kPiece ? want : kPiece);
+    if (got <= 0) {
+      // The end of the stream or a read error. Right after a jump this
+      // means nothing can be played at all: stop rather than spin.
+      if (emptySinceJump_) {
+        stalled = true;
+        break;
+      }
+      cut = 0;
+      if (!jump()) break;
+      catchUp = true;
+      continue;
+    }
+    emptySinceJump_ = false;
+    std::memcpy(buffer.data.data() + fillLevel + filled, scratch.data(), static_cast<std::size_t>(got));
+    decodedSinceJump += static_cast<std::uint32_t>(got);
+    filled += static_cast<std::uint32_t>(got);
+    if (!catchUp) break;
+  }
+
+  scaleSamples(buffer.data.data() + fillLevel, filled / 2, volume);
+  fillLevel += filled;
+  if (stalled || bufferSize - fillLevel >= frame) return;
+
+  // Full: play it again. The next buffer's play position starts where this
+  // one's old contents ended.
+  const std::uint32_t playedLength = buffer.length;
+  buffer.length = fillLevel;
+  platform::writeAudioBuffer(device.get(), static_cast<int>(current), buffer.data.data(), buffer.length);
+  bytesQueued += playedLength;
+  current = static_cast<std::uint16_t>((current + 1) % bufferCount);
+  fillLevel = 0;
+}
+
+void MusicStream::stop() {
+  platform::resetAudioStream(device.get());
+  scratch.clear();
+  scratch.shrink_to_fit();
+  device.reset();
+  for (MusicBuffer& buffer : buffers) {
+    buffer.data.clear();
+    buffer.data.shrink_to_fit();
+  }
+  decoder_.reset();
+}
 
 void selectMusicSection(MusicStream& music, int levelLeft) {
   struct Section {
-    double start, end;
+    float start, end;  // seconds
   };
-  static const Section sections[] = {{0.0, 29.091}, {29.091, 58.182}, {58.182, 87.273},
-                                     {58.182, 87.273}, {101.818, 160.0}};
+  static const Section sections[] = {{0.0f, 29.091f}, {29.091f, 58.182f}, {58.182f, 87.273f},
+                                     {58.182f, 87.273f}, {101.818f, 160.0f}};
   int k = levelLeft / 5;
   if (k > 4) k = 4;
   if (k < 0) k = 0;

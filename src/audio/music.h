@@ -1,7 +1,23 @@
-// The looping background music, streamed in two large buffers.
+// The looping background music, decoded from Ogg Vorbis and streamed in two
+// large buffers that take turns.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/audio.h"
+
+struct OggVorbis_File;
+
+// One play-once buffer of the stream.
+struct MusicBuffer {
+  std::vector<std::uint8_t> data;  // bufferSize bytes
+  std::uint32_t length = 0;        // bytes it plays
+  std::uint32_t flags = 0;         // 12: plays from its start to its end
+  std::uint32_t loops = 0;         // 1: once per write
+};
 
 class MusicStream {
  public:
@@ -12,14 +28,44 @@ class MusicStream {
   MusicStream(const MusicStream&) = delete;
   MusicStream& operator=(const MusicStream&) = delete;
 
-  // Once per tick outside the title: refills the finished buffer a little.
+  // Once per tick outside the title: refills the finished buffer a little,
+  // or all of it when the device is about to run dry or after a jump.
   void feed();
   // Stops, reopens the file and primes it from the start; keeps the section.
   void restart();
 
+  platform::AudioStreamPtr device;
+  std::vector<MusicBuffer> buffers;
+  platform::PcmFormat format;
+  std::int32_t bufferCount = 2;
+  std::string path;
   bool ok = false;
-  double loopStart = 0;   // seconds
-  double loopLength = 0;  // seconds; 0 = to the end of the file
+  std::uint32_t bufferSize = 512000;
+  std::uint16_t current = 0;            // buffer refilled next
+  std::uint32_t bytesQueued = 0;        // bytes of the buffers played and handed back since priming
+  std::uint32_t devicePosition = 0;     // bytes played since priming, as last read
+  double loopStart = 0;                 // seconds
+  double loopLength = 0;                // seconds; 0 = to the end of the file
+  std::uint32_t fillLevel = 0;          // bytes already refilled into buffer `current`
+  std::uint32_t decodedSinceJump = 0;   // bytes since priming or the last jump to loopStart
+  double volume = 0.8f;
+  std::vector<std::uint8_t> scratch;    // receives each decoded piece
+  std::int32_t status = 0;              // 0 primed (nothing queued), 1 streaming
+  // Set when a jump finds nothing to play (a loop start past the end of the
+  // file, an empty stream): the music stays silent until the next restart.
+  bool stalled = false;
+
+ private:
+  struct DecoderCloser {
+    void operator()(OggVorbis_File* decoder) const;
+  };
+  std::unique_ptr<OggVorbis_File, DecoderCloser> decoder_;
+  bool emptySinceJump_ = false;
+
+  void open();
+  void prime();
+  void stop();
+  bool jump();
 };
 
 // Sets the loop section for a level-up from level `levelLeft`.

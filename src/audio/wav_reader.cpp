@@ -1,0 +1,104 @@
+#include "audio/wav_reader.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <new>
+
+#include "platform/platform.h"
+
+namespace {
+
+std::uint32_t u32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
+}
+std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// The caption of the "cannot open" message: the name from its last separator on.
+std::string fileNameCaption(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash);
+}
+
+constexpr std::size_t kFormatRecordBytes = 18;
+
+}  // namespace
+
+int parseWave(const std::uint8_t* bytes, std::size_t size, WaveData& out) {
+  if (size < 12 || std::memcmp(bytes + 8, "WAVE", 4) != 0) return WaveNotWave;
+  // Offsets are computed in 64 bits so that a stated size near 2^32 cannot wrap.
+  const std::uint64_t end = size;
+  if (end < 20) return WaveUnsupported;
+  const std::uint64_t formatSize = u32(bytes + 16);
+  if (20 + formatSize > end) return WaveUnsupported;
+
+  std::uint8_t record[kFormatRecordBytes] = {};
+  std::memcpy(record, bytes + 20, formatSize < kFormatRecordBytes ? formatSize : kFormatRecordBytes);
+  platform::PcmFormat& f = out.format;
+  f.formatTag = u16(record);
+  f.channels = u16(record + 2);
+  f.samplesPerSec = u32(record + 4);
+  f.blockAlign = u16(record + 12);
+  f.bitsPerSample = u16(record + 14);
+  f.extraSize = u16(record + 16);
+  // The file's own byte rate is not trusted.
+  f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
+  if (f.formatTag != 1) return WaveNotPcm;
+
+  const std::uint64_t next = 20 + formatSize;
+  if (next + 8 > end) return WaveUnsupported;
+  std::uint64_t dataSize = 0;
+  std::uint64_t dataStart = 0;
+  if (std::memcmp(bytes + next, "data", 4) == 0) {
+    dataSize = u32(bytes + next + 4);
+    dataStart = next + 8;
+  } else if (std::memcmp(bytes + next, "fact", 4) == 0) {
+    // Skip the fact chunk; whatever follows is taken as the data.
+    const std::uint64_t after = next + 8 + u32(bytes + next + 4);
+    if (after + 8 > end) return WaveUnsupported;
+    dataSize = u32(bytes + after + 4);
+    dataStart = after + 8;
+  } else {
+    return WaveUnsupported;
+  }
+  if (dataSize > end - dataStart) dataSize = end - dataStart;
+
+  try {
+    out.data.assign(bytes + dataStart, bytes + dataStart + dataSize);
+  } catch (const std::bad_alloc&) {
+    return WaveNoMemory;
+  }
+  return WaveOk;
+}
+
+int readWaveFile(const std::string& path, WaveData& out) {
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open()) {
+    platform::messageBox("WAVEファイルを開けません", fileNameCaption(path).c_str());
+    return WaveCannotOpen;
+  }
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  std::vector<std::uint8_t> image;
+  try {
+    image.resize(ec ? 0 : static_cast<std::size_t>(size));
+  } catch (const std::exception&) {
+    platform::messageBox("メモリ領域の確保に失敗しました", path.c_str());
+    return WaveNoMemory;
+  }
+  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  // A file that shrank since its size was taken gives what it still holds.
+  image.resize(static_cast<std::size_t>(in.gcount()));
+  in.close();
+
+  const int result = parseWave(image.data(), image.size(), out);
+  switch (result) {
+    case WaveNotWave: platform::messageBox("WAVEファイルを指定してください", path.c_str()); break;
+    case WaveNotPcm: platform::messageBox("PCM形式のWAVEファイルを指定してください", path.c_str()); break;
+    case WaveUnsupported: platform::messageBox("非対応のWAVEファイルです", path.c_str()); break;
+    case WaveNoMemory: platform::messageBox("メモリ領域の確保に失敗しました", path.c_str()); break;
+    default: break;
+  }
+  return result;
+}

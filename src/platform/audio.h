@@ -1,0 +1,60 @@
+// Audio output streams of the platform layer.
+//
+// A stream plays PCM of one format from play-once buffers, in the order they
+// were written. The caller names each buffer by a slot number fixed when the
+// stream is opened (an effect voice has one slot, the music two). The game
+// measures progress only by asking how many bytes a stream has played.
+//
+// Opening fails (a null stream) when there is no output device or the format
+// cannot be played; every call below accepts a null stream and then does
+// nothing, so a game without sound runs the same code silently.
+// Everything is called on the game thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+// The PCM format record as a WAVE file's format chunk holds it (18 bytes).
+struct PcmFormat {
+  std::uint16_t formatTag = 0;       // 1 = integer PCM
+  std::uint16_t channels = 0;
+  std::uint32_t samplesPerSec = 0;
+  std::uint32_t avgBytesPerSec = 0;
+  std::uint16_t blockAlign = 0;      // bytes per frame (all channels)
+  std::uint16_t bitsPerSample = 0;   // 8 or 16
+  std::uint16_t extraSize = 0;
+};
+
+class AudioStream;
+
+// Opens an output stream with `slots` buffer slots (1 to 8). Returns null
+// when no device is open or the format is not 8- or 16-bit PCM, mono or stereo.
+AudioStream* openAudioStream(const PcmFormat& format, int slots);
+
+// Copies `length` bytes into buffer `slot` and queues it behind everything
+// written before; a stream that had run dry starts playing again. Refused
+// (false, nothing changes) while the stream still holds that slot from an
+// earlier write, so a sounding buffer is never restarted. A trailing partial
+// frame is not played.
+bool writeAudioBuffer(AudioStream* stream, int slot, const std::uint8_t* data, std::uint32_t length);
+
+// True from a write of `slot` until the stream has played that buffer once.
+bool audioBufferHeld(AudioStream* stream, int slot);
+
+// Bytes played since the stream was opened or last reset; wraps at 2^32.
+std::uint32_t audioBytesPlayed(AudioStream* stream);
+
+// Stops at once and gives back every buffer; the played count starts from 0.
+void resetAudioStream(AudioStream* stream);
+
+// Stops and releases the stream.
+void closeAudioStream(AudioStream* stream);
+
+struct AudioStreamCloser {
+  void operator()(AudioStream* stream) const { closeAudioStream(stream); }
+};
+using AudioStreamPtr = std::unique_ptr<AudioStream, AudioStreamCloser>;
+
+}  // namespace platform

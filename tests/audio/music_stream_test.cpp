@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "audio/audio_files.h"
+#include "audio/music.h"
+#include "platform/headless.h"
+
+namespace {
+
+namespace hl = platform::headless;
+using Samples = std::vector<std::int16_t>;
+
+constexpr double kRate = 44100;
+
+class MusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::setClock(0);
+    hl::setAudioBackend(hl::AudioBackend::Virtual);
+    hl::clearVirtualStreams();
+    test::runCommand("mkdir -p '" + dir.file("snd") + "'");
+  }
+  void TearDown() override {
+    hl::setAudioBackend(hl::AudioBackend::Silent);
+    hl::clearVirtualStreams();
+  }
+  std::string musicPath() const { return dir.file("snd/bgm.ogg"); }
+
+  // The game's pace: 60 ticks a second in frames of 16, 17 and 17 ms, one
+  // feed per tick.
+  void playFor(MusicStream& music, double seconds) {
+    const auto ticks = static_cast<long>(seconds * 60);
+    for (long i = 0; i < ticks; ++i, ++tick_) {
+      hl::advanceClock(tick_ % 3 == 0 ? 16 : 17);
+      music.feed();
+    }
+  }
+  // The music stream is the one the test opened last.
+  Samples played() const { return audiotest::asSamples(hl::virtualStream(hl::virtualStreamCount() - 1).played); }
+
+  test::TempDir dir;
+  long tick_ = 0;
+};
+
+// Frames (stereo sample pairs) of `a` from frame `at` that equal `b` from frame `from`.
+std::size_t matching(const Samples& a, std::size_t at, const Samples& b, std::size_t from) {
+  std::size_t n = 0;
+  while (2 * (at + n) + 1 < a.size() && 2 * (from + n) + 1 < b.size() && a[2 * (at + n)] == b[2 * (from + n)] &&
+         a[2 * (at + n) + 1] == b[2 * (from + n) + 1]) {
+    ++n;
+  }
+  return n;
+}
+
+std::size_t frameAt(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
+
+// Follows the played output through a chain of stretches of the file. Each
+// stretch must start within one frame of its time in the file and run for
+// its length within one frame; the last one may end with the output.
+void expectStretches(const Samples& out, const Samples& ref, const std::vector<std::pair<double, double>>& stretches) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < stretches.size(); ++i) {
+    SCOPED_TRACE("stretch " + std::to_string(i) + " from " + std::to_string(stretches[i].first) + " s");
+    const std::size_t ideal = frameAt(stretches[i].first);
+    std::size_t best = 0, bestFrom = 0;
+    for (std::size_t from = ideal > 1 ? ideal - 1 : 0; from <= ideal + 1; ++from) {
+      const std::size_t n = matching(out, at, ref, from);
+      if (n > best) best = n, bestFrom = from;
+    }
+    ASSERT_GT(best, 0u) << "at output frame " << at;
+    EXPECT_NEAR(static_cast<double>(bestFrom), static_cast<double>(ideal), 1.0);
+    if (i + 1 < stretches.size()) {
+      EXPECT_NEAR(static_cast<double>(best), stretches[i].second * kRate, 1.0);
+    } else {
+      EXPECT_EQ(at + best, out.size() / 2) << "the output ends inside the last stretch";
+    }
+    at += best;
+  }
+}
+
+TEST_F(MusicTest, AShortFileLoopsWholeWithoutAGap) {
+  // Shorter than one buffer, between one and two, and longer than two.
+  for (double seconds : {1.0, 4.0, 6.5}) {
+    SCOPED_TRACE(seconds);
+    audiotest::writeMusic(musicPath(), seconds);
+    const Samples ref = audiotest::atMusicVolume(audiotest::decodeAll(musicPath()));
+    ASSERT_FALSE(ref.empty());
+    hl::clearVirtualStreams();
+    MusicStream music(dir.path());
+    ASSERT_TRUE(music.ok);
+    if (seconds < 2.9) {
+      EXPECT_EQ(music.buffers[0].length, ref.size() * 2);  // the whole stream, then again
+      EXPECT_EQ(music.buffers[1].length, ref.size() * 2);
+    }
+    playFor(music, 14);
+    const Samples out = played();
+    ASSERT_GE(out.size(), static_cast<std::size_t>(13.5 * kRate * 2));
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) bad += out[i] != ref[i % ref.size()];
+    EXPECT_EQ(bad, 0u);
+  }
+}
+
+TEST_F(MusicTest, LoudSamplesScaleTo80PercentTruncated) {
+  audiotest::writeMusic(musicPath(), 1.0, true);
+  const Samples decoded = audiotest::decodeAll(musicPath());
+  ASSERT_NE(std::find(decoded.begin(), decoded.end(), 32767), decoded.end());
+  ASSERT_NE(std::find(decoded.begin(), decoded.end(), -32768), decoded.end());
+  MusicStream music(dir.path());
+  playFor(music, 0.9);
+  const Samples out = played();
+  ASSERT_GT(out.size(), 1000u);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (decoded[i] == 32767) {
+      ASSERT_EQ(out[i], 26213) << i;
+    }
+    if (decoded[i] == -32768) {
+      ASSERT_EQ(out[i], -26214) << i;
+    }
+  }
+  EXPECT_EQ(out, audiotest::atMusicVolume(Samples(decoded.begin(), decoded.begin() + static_cast<long>(out.size()))));
+}
+
+TEST_F(MusicTest, FirstSectionRepeatsFromZeroTo29s091) {
+  audiotest::writeMusic(musicPath(), 36);
+  const Samples ref = audiotest::atMusicVolume(audiotest::decodeAll(musicPath()));
+  MusicStream music(dir.path());
+  selectMusicSection(music, 0);
+  playFor(music, 70);
+  expectStretches(played(), ref, {{0.0, 29.091}, {0.0, 29.091}, {0.0, 29.091}});
+}
+
+TEST_F(MusicTest, ChangingToTheLastSectionPlaysOnFromTheLastJumpPoint) {
+  audiotest::writeMusic(musicPath(), 162);
+  const Samples ref = audiotest::atMusicVolume(audiotest::decodeAll(musicPath()));
+  MusicStream music(dir.path());
+  selectMusicSection(music, 10);  // k = 2: 58.182 s to 87.273 s
+  playFor(music, 40);             // the jump to 58.182 s is behind us
+  selectMusicSection(music, 20);  // k = 4: 101.818 s to 160 s
+  playFor(music, 29.091 + 58.182 + 58.182 + 5 - 40);
+  // 0 to 29.091 s (as long as the section), then from 58.182 s on to 116.364 s,
+  // then the last section from its start, twice.
+  expectStretches(played(), ref, {{0.0, 29.091}, {58.182, 58.182}, {101.818, 58.182}, {101.818, 0}});
+}
+
+TEST_F(MusicTest, RestartBeginsAgainAtZeroAndKeepsTheSection) {
+  audiotest::writeMusic(musicPath(), 8);
+  const Samples ref = audiotest::atMusicVolume(audiotest::decodeAll(musicPath()));
+  MusicStream music(dir.path());
+  selectMusicSection(music, 5);
+  playFor(music, 3);
+  music.restart();
+  EXPECT_TRUE(music.ok);
+  EXPECT_EQ(music.status, 0);
+  EXPECT_FLOAT_EQ(static_cast<float>(music.loopStart), 29.091f);
+  EXPECT_FLOAT_EQ(static_cast<float>(music.loopLength), 29.091f);
+  const std::size_t before = played().size();
+  playFor(music, 2);
+  const Samples out = played();
+  EXPECT_EQ(matching(out, before / 2, ref, 0), (out.size() - before) / 2);
+}
+
+TEST_F(MusicTest, NothingToPlayAfterAJumpFallsSilentInsteadOfSpinning) {
+  audiotest::writeMusic(musicPath(), 1.5);
+  MusicStream music(dir.path());
+  music.loopStart = 500;  // past the end of the file
+  playFor(music, 8);
+  EXPECT_TRUE(music.stalled);
+  const std::size_t heard = played().size();
+  EXPECT_GT(heard, 0u);
+  playFor(music, 4);
+  EXPECT_EQ(played().size(), heard);  // silence from then on
+  music.loopStart = 0;
+  music.restart();
+  EXPECT_FALSE(music.stalled);
+  playFor(music, 1);
+  EXPECT_EQ(hl::virtualStreamCount(), 2u);  // the restart opened a fresh stream
+  EXPECT_GT(played().size(), 0u);
+}
+
+TEST_F(MusicTest, AFileThatIsNoOggStreamLeavesTheMusicOff) {
+  MusicStream missing(dir.path());
+  EXPECT_FALSE(missing.ok);
+  test::writeFile(musicPath(), audiotest::wavFile(audiotest::tone(0.5, 440)));
+  MusicStream notOgg(dir.path());
+  EXPECT_FALSE(notOgg.ok);
+  notOgg.restart();
+  EXPECT_FALSE(notOgg.ok);
+  EXPECT_EQ(hl::virtualStreamCount(), 0u);
+}
+
+}  // namespace
