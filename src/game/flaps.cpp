@@ -1,6 +1,7 @@
 #include "game/flaps.h"
 
 #include <algorithm>
+#include <array>
 
 #include "audio/sound.h"
 #include "board/field.h"
@@ -36,6 +37,32 @@ void loadHeat(Game& game) {
     game.heat = static_cast<int>(heat);
   }
 }
+
+// The panels by cell for one pass, so that the per-block neighbour lookups
+// do not walk the panel list. Holds the first panel of each cell, as a walk
+// would find it; cells outside the table fall back to the walk.
+class PanelTable {
+ public:
+  explicit PanelTable(PanelHolder& panels) : panels_(panels) {
+    for (List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
+      if (inside(p->column, p->row) && !cells_[index(p->column, p->row)]) {
+        cells_[index(p->column, p->row)] = p;
+      }
+    }
+  }
+  List<Panel>* at(int column, int row) const {
+    return inside(column, row) ? cells_[index(column, row)] : findPanel(panels_, column, row);
+  }
+
+ private:
+  static constexpr int kSide = 16;
+  static bool inside(int column, int row) {
+    return column >= 0 && column < kSide && row >= 0 && row < kSide;
+  }
+  static int index(int column, int row) { return row * kSide + column; }
+  PanelHolder& panels_;
+  std::array<List<Panel>*, kSide * kSide> cells_{};
+};
 
 void closeFullField(Game& game) {
   if (game.sounds) game.sounds->play(SoundEffectId::Finish, 1.0f);
@@ -90,18 +117,19 @@ void updateFloors(Game& game) {
     p->openRight = p->column == field.columns - 1 ? 0 : 1;
   }
 
+  const PanelTable table(panels);
   game.stackedCount = 0;
   for (const List<Block>* b = game.blocks->head->next.get(); b; b = b->next.get()) {
     // A resting block, or one still above its cell's centre, is the floor
     // of the cell above it.
     if (!b->airborne || (b->panel && b->panel->y < b->y)) {
-      List<Panel>* above = findPanel(panels, b->column, b->row - 1);
+      List<Panel>* above = table.at(b->column, b->row - 1);
       if (above) above->openBelow = 0;
     }
     // Until it has passed its own centre it is a wall for the cell to its left.
     if (b->panel &&
         b->panel->x + static_cast<double>(0.1f) * b->panel->scale > static_cast<double>(b->x)) {
-      List<Panel>* left = findPanel(panels, b->column - 1, b->row);
+      List<Panel>* left = table.at(b->column - 1, b->row);
       if (left) left->openRight = 0;
     }
     if (!b->airborne) {

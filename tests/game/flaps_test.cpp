@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "game/board_fixture.h"
@@ -205,6 +208,53 @@ TEST_F(Flaps, AReplayEndingInAFullFieldRecordsNothing) {
   EXPECT_EQ(game->scores->next, nullptr);
   EXPECT_FALSE(test::fileExists(dir.file("score.dat")));
   EXPECT_FALSE(test::fileExists(dir.file("replay.dat")));
+}
+
+// Any pattern of holds and releases keeps the board sound, while spawns come
+// faster and in more kinds than the board can take, columns are added on the
+// way and the field fills up with a queue behind it: nothing leaves the
+// grid, heat stays in range, no block keeps a released group.
+TEST_F(Flaps, AnyActionPatternKeepsTheBoardSound) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  int action = 0;
+  int spawned = 0;
+  bool wasFull = false;
+  for (int t = 0; t < 20000; ++t) {
+    if (next() % 16 == 0) action = action ? 0 : 1 + static_cast<int>(next() % 60);
+    const bool late = t >= 10000;
+    const int bomb = spawned % 13 == 12 && t < 15000 ? 1 : 0;
+    if (t % (late ? 8 : 25) == 0 && spawnBlock(*game->blocks, field(), spawned % (late ? 5 : 3), bomb)) {
+      spawned += 1;
+    }
+    if (t % 5000 == 4999) growGrid(field(), *game->panels, 1, 0);
+    tick(action);
+    wasFull = wasFull || game->stackedCount >= (field().rows - 1) * field().columns;
+    game->fullTicks = 0;  // stay in Play
+
+    ASSERT_GE(game->heat, 0);
+    ASSERT_LE(game->heat, 6000);
+    std::set<const ChainGroup*> groups;
+    for (List<ChainGroup>* g = game->chainGroups->next.get(); g; g = g->next.get()) groups.insert(g);
+    int count = 0;
+    const double bottom = -2.0 * (field().rows - 1) - 1.0;
+    for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) {
+      ++count;
+      ASSERT_TRUE(std::isfinite(b->x) && std::isfinite(b->y)) << "tick " << t;
+      ASSERT_LE(b->y, 1.0f) << "tick " << t;
+      ASSERT_GE(b->y, bottom) << "tick " << t;
+      ASSERT_LE(b->x, 2.0 * (field().columns - 1) + 1.0) << "tick " << t;
+      if (b->group) {
+        ASSERT_EQ(groups.count(b->group), 1u) << "tick " << t;
+      }
+    }
+    ASSERT_LE(count, field().columns * field().rows + 20) << "tick " << t;
+  }
+  EXPECT_TRUE(wasFull);
+  EXPECT_GT(game->cleared, 100);
 }
 
 }  // namespace
