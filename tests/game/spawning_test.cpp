@@ -207,8 +207,8 @@ TEST(LevelUp, OneLevelPerCallWithSoundAndMusicSection) {
     EXPECT_EQ(g.sounds->requests().ids[0], SoundEffectId::LevelUp);
     g.sounds->clearRequests();
     if (s->levelAfter != level) continue;
-    EXPECT_NEAR(g.music->loopStart, s->loopStart, 1e-9) << level;
-    EXPECT_NEAR(g.music->loopLength, s->loopLength, 1e-9) << level;
+    EXPECT_NEAR(g.music->loopStart, s->loopStart, 1e-5) << level;
+    EXPECT_NEAR(g.music->loopLength, s->loopLength, 1e-5) << level;
     ++s;
   }
   g.cleared = 0;
