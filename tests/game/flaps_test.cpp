@@ -198,16 +198,28 @@ TEST_F(Flaps, TheFullFieldCountRestartsWhenTheFieldIsNoLongerFull) {
   }
 }
 
-TEST_F(Flaps, AReplayEndingInAFullFieldRecordsNothing) {
-  game->replaying = 1;
-  fillBelowTopRow();
-  for (int t = 0; t <= 120; ++t) updateFloors(*game);
-  EXPECT_EQ(game->mode, GameMode::GameOver);
-  EXPECT_EQ(game->replaying, 0);
-  EXPECT_EQ(game->newRank, -1);
-  EXPECT_EQ(game->scores->next, nullptr);
-  EXPECT_FALSE(test::fileExists(dir.file("score.dat")));
-  EXPECT_FALSE(test::fileExists(dir.file("replay.dat")));
+TEST_F(Flaps, AFullFieldRecordsALiveRunButNotAReplay) {
+  for (int replaying : {1, 0}) {
+    SCOPED_TRACE(replaying ? "replay" : "live run");
+    SetUp();
+    game->replaying = replaying;
+    game->score = 1230;
+    fillBelowTopRow();
+    for (int t = 0; t <= 120; ++t) updateFloors(*game);
+    EXPECT_EQ(game->mode, GameMode::GameOver);
+    EXPECT_EQ(game->replaying, 0);
+    if (replaying) {
+      EXPECT_EQ(game->newRank, -1);
+      EXPECT_EQ(game->scores->next, nullptr);
+      EXPECT_FALSE(test::fileExists(dir.file("score.dat")));
+      EXPECT_FALSE(test::fileExists(dir.file("replay.dat")));
+    } else {
+      EXPECT_EQ(game->newRank, 0);
+      ASSERT_NE(game->scores->next, nullptr);
+      EXPECT_EQ(game->scores->next->score, 1230);
+      EXPECT_TRUE(test::fileExists(dir.file("score.dat")));
+    }
+  }
 }
 
 // Any pattern of holds and releases keeps the board sound, while spawns come
