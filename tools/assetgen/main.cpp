@@ -5,10 +5,14 @@
 #include <filesystem>
 #include <string>
 
+#include "effects.h"
 #include "font_sheet.h"
 #include "icon_source.h"
+#include "music.h"
+#include "ogg_file.h"
 #include "panel_sheet.h"
 #include "png_file.h"
+#include "wav_file.h"
 
 namespace {
 
@@ -51,6 +55,27 @@ bool writeImages(const std::string& imgDir, const std::string& iconSource) {
          writeCanvas(imgDir + "/panel.png", assetgen::makePanelSheet());
 }
 
+bool writeSounds(const std::string& sndDir) {
+  for (const assetgen::SoundEffect& effect : assetgen::makeSoundEffects()) {
+    const std::string path = sndDir + "/" + effect.file;
+    if (!assetgen::writeWav(path, effect.samples, 44100)) {
+      std::fprintf(stderr, "morvandel-assetgen: cannot write %s\n", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool writeMusic(const std::string& sndDir) {
+  const assetgen::StereoMusic music = assetgen::composeMusic();
+  const std::string path = sndDir + "/bgm.ogg";
+  if (!assetgen::writeOggVorbis(path, music.left, music.right, 44100, 0.4f)) {
+    std::fprintf(stderr, "morvandel-assetgen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,5 +90,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out + "/snd", ec);
   std::filesystem::create_directories(std::filesystem::path(argv[2]).parent_path(), ec);
   if (!writeImages(out + "/img", argv[2])) return 1;
+  if (!writeSounds(out + "/snd")) return 1;
+  if (!writeMusic(out + "/snd")) return 1;
   return 0;
 }

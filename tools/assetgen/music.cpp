@@ -1,0 +1,495 @@
+#include "music.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "dsp.h"
+#include "instruments.h"
+
+namespace assetgen {
+
+namespace {
+
+using dsp::kRate;
+
+long frameAtTime(float seconds) { return static_cast<long>(static_cast<double>(seconds) * kRate); }
+long framesOfLoop(float start, float end) {
+  return static_cast<long>(static_cast<double>(kRate) * 4.0 * static_cast<double>(end - start)) / 4;
+}
+
+// ---------------------------------------------------------------- the score
+
+enum class Part { Calm, Groove, Drive, Bridge, Climax };
+
+struct Chord {
+  int bass;                // root in the bass register
+  std::vector<int> voicing;  // the pad's notes
+};
+
+const std::map<std::string, Chord>& chords() {
+  static const std::map<std::string, Chord> table = {
+      {"Am", {45, {57, 60, 64}}}, {"F", {41, {57, 60, 65}}},  {"C", {48, {55, 60, 64}}},
+      {"G", {43, {55, 59, 62}}},  {"Em", {40, {55, 59, 64}}}, {"Dm", {38, {53, 57, 62}}},
+      {"E", {40, {56, 59, 64}}},  {"F#", {42, {58, 61, 66}}},
+  };
+  return table;
+}
+
+// Sixteen bars in A minor that end on the dominant, so the last bar leads
+// back into the first.
+const char* const kVerse[16] = {"Am", "F", "C", "G", "Am", "F", "C",  "G",
+                                "F",  "G", "Em", "Am", "Dm", "Am", "F", "E"};
+const char* const kChorus[16] = {"F", "G", "Em", "Am", "F", "G", "C", "C",
+                                 "Dm", "Em", "F", "G", "Dm", "F", "E", "E"};
+// The bridge ends on F#, the dominant of the climax a tone higher.
+const char* const kBridge[8] = {"F", "G", "Em", "Am", "Dm", "Em", "G", "F#"};
+
+// Melodies, one string per bar: note names with their length in
+// sixteenths ("C#5:2"), "-" for a rest. Every bar must add up to 16.
+const char* const kTheme[16] = {
+    "A4:2 C5:2 E5:4 D5:2 C5:2 B4:2 C5:2", "A4:4 F4:2 A4:2 C5:6 -:2",
+    "G4:2 C5:2 E5:4 G5:4 E5:2 D5:2",      "D5:6 B4:2 G4:4 -:4",
+    "A4:2 C5:2 E5:4 A5:4 G5:2 E5:2",      "F5:4 E5:2 D5:2 C5:4 A4:4",
+    "E5:2 G5:2 C6:4 B5:2 G5:2 E5:4",      "D5:8 -:4 B4:2 D5:2",
+    "C5:4 A4:2 C5:2 F5:6 E5:2",           "D5:4 B4:2 D5:2 G5:6 F5:2",
+    "E5:4 B4:2 E5:2 G5:4 B5:4",           "A5:8 G5:2 E5:2 C5:4",
+    "D5:2 F5:2 A5:4 F5:2 D5:2 A4:4",      "C5:2 E5:2 A5:4 E5:2 C5:2 A4:4",
+    "F4:2 A4:2 C5:2 F5:2 E5:4 D5:4",      "G#4:2 B4:2 E5:4 D5:2 B4:2 G#4:4",
+};
+const char* const kRefrain[16] = {
+    "C6:4 A5:4 F5:4 A5:4",           "B5:4 G5:4 D5:4 G5:4",
+    "G5:4 E5:2 G5:2 B5:8",           "A5:12 -:4",
+    "A5:2 G5:2 F5:4 C5:4 F5:4",      "G5:2 F5:2 D5:4 B4:4 D5:4",
+    "E5:4 G5:4 C6:8",                "C6:4 B5:2 A5:2 G5:8",
+    "F5:4 A5:2 F5:2 D5:4 F5:4",      "G5:4 B5:2 G5:2 E5:4 G5:4",
+    "A5:4 C6:2 A5:2 F5:4 A5:4",      "B5:4 D6:2 B5:2 G5:8",
+    "A5:6 G5:2 F5:4 E5:4",           "F5:6 E5:2 D5:4 C5:4",
+    "B4:4 E5:4 G#5:4 B5:4",          "G#5:2 B5:2 E6:4 D6:2 B5:2 G#5:4",
+};
+const char* const kBridgeTune[8] = {
+    "E5:12 C5:4", "D5:12 B4:4", "B4:16", "C5:8 E5:8", "A4:12 D5:4", "B4:12 E5:4", "D5:8 B4:8", "A#4:8 C#5:8",
+};
+
+struct Note {
+  int midi;    // -1 for a rest
+  int start;   // sixteenths from the start of the tune
+  int length;  // sixteenths
+};
+
+[[noreturn]] void scoreError(const char* bar, const char* what) {
+  std::fprintf(stderr, "morvandel-assetgen: bad bar \"%s\": %s\n", bar, what);
+  std::exit(1);
+}
+
+int parsePitch(const std::string& name, const char* bar) {
+  static const int kSemis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') scoreError(bar, "note name");
+  int semis = kSemis[name[0] - 'A'];
+  std::size_t i = 1;
+  if (name[i] == '#') {
+    ++semis;
+    ++i;
+  }
+  if (i + 1 != name.size() || name[i] < '0' || name[i] > '9') scoreError(bar, "octave");
+  return 12 * (name[i] - '0' + 1) + semis;
+}
+
+template <std::size_t N>
+std::vector<Note> parseTune(const char* const (&bars)[N]) {
+  std::vector<Note> notes;
+  for (std::size_t b = 0; b < N; ++b) {
+    int pos = 0;
+    const std::string text = bars[b];
+    std::size_t i = 0;
+    while (i < text.size()) {
+      const std::size_t end = std::min(text.find(' ', i), text.size());
+      const std::string token = text.substr(i, end - i);
+      i = end + 1;
+      const std::size_t colon = token.find(':');
+      if (colon == std::string::npos) scoreError(bars[b], "missing length");
+      const int length = std::atoi(token.c_str() + colon + 1);
+      const std::string name = token.substr(0, colon);
+      if (length <= 0) scoreError(bars[b], "length");
+      notes.push_back(Note{name == "-" ? -1 : parsePitch(name, bars[b]), static_cast<int>(b) * 16 + pos, length});
+      pos += length;
+    }
+    if (pos != 16) scoreError(bars[b], "does not fill 16 sixteenths");
+  }
+  return notes;
+}
+
+// A third below in A minor (natural), for the second voice.
+int harmonyBelow(int midi) {
+  static const int kScale[7] = {9, 11, 0, 2, 4, 5, 7};
+  const int pc = midi % 12;
+  for (int d = 0; d < 7; ++d) {
+    if (kScale[d] != pc) continue;
+    const int target = kScale[(d + 5) % 7];
+    return midi - ((pc - target + 12) % 12);
+  }
+  return midi - 4;  // G#: down to E
+}
+
+// ----------------------------------------------------------- the timeline
+
+struct Segment {
+  Part part;
+  MusicSection section;
+  int transpose;
+};
+
+// Frame positions inside a segment. The bars divide the segment's exact
+// length, so a bar is 80182 frames (132 beats a minute) give or take one.
+class Clock {
+ public:
+  explicit Clock(const MusicSection& s) : perBar_(static_cast<double>(s.length) / s.bars) {}
+  std::size_t at(int bar, double sixteenth) const {
+    return static_cast<std::size_t>(std::llround((bar + sixteenth / 16.0) * perBar_));
+  }
+  std::size_t span(int bar, double from, double to) const { return at(bar, to) - at(bar, from); }
+  double perBar() const { return perBar_; }
+
+ private:
+  double perBar_;
+};
+
+struct Layers {
+  double kick;
+  int kickPattern;  // 1: beats 1 and 3, 2: with a push, 3: every beat
+  double snare;
+  bool fills;
+  double hat;
+  int hatPattern;  // 1: off-beats, 2: eighths, 3: sixteenths
+  bool openHats;
+  double bass;
+  int bassPattern;  // 1: halves, 2: eighths, 3: octaves, 4: syncopated
+  double bassBright;
+  double pad;
+  double padCutoff;
+  double arp;
+  int arpRate;  // notes a bar
+  double arpBright;
+  double lead;
+  double leadBright;
+  double harmony;
+  double bell;
+  double crash;
+};
+
+Layers layersFor(Part part) {
+  switch (part) {
+    case Part::Calm:
+      return {0.55, 1, 0.0, false, 0.10, 1, false, 0.30, 1, 0.1, 0.085, 1100, 0.10, 8, 0.2, 0.0, 0.0, 0.0, 0.17, 0.22};
+    case Part::Groove:
+      return {0.7, 2, 0.42, true, 0.13, 2, false, 0.34, 2, 0.35, 0.08, 1400, 0.095, 8, 0.4, 0.15, 0.3, 0.0, 0.0, 0.3};
+    case Part::Drive:
+      return {0.8, 3, 0.48, true, 0.15, 3, true, 0.36, 3, 0.6, 0.075, 1800, 0.095, 16, 0.6, 0.15, 0.6, 0.07, 0.06, 0.36};
+    case Part::Bridge:
+      return {0.75, 0, 0.4, false, 0.0, 0, false, 0.28, 1, 0.2, 0.1, 900, 0.09, 16, 0.0, 0.0, 0.0, 0.0, 0.16, 0.26};
+    case Part::Climax:
+      return {0.85, 3, 0.52, true, 0.16, 3, true, 0.38, 4, 0.85, 0.075, 2200, 0.1, 16, 0.8, 0.16, 1.0, 0.08, 0.055, 0.38};
+  }
+  return {};
+}
+
+// Writes one segment, `bars` long, into the buses. The last bar lets every
+// held note go a little before the end: a breath before the downbeat,
+// which also keeps the sound at the seams quiet.
+void arrange(const Segment& seg, const Sends& out) {
+  const Clock clock(seg.section);
+  const Layers L = layersFor(seg.part);
+  const int bars = seg.section.bars;
+  const int tr = seg.transpose;
+  const bool bridge = seg.part == Part::Bridge;
+  auto chordAt = [&](int bar) -> const Chord& {
+    const char* name = bridge ? kBridge[bar] : (seg.part == Part::Climax && bar >= 16 ? kChorus[bar - 16] : kVerse[bar % 16]);
+    return chords().at(name);
+  };
+  auto heldUntil = [&](int bar, double from, double to) {
+    const double limit = (bar == bars - 1) ? 14.0 : 16.0;
+    return clock.span(bar, from, std::min(to, limit));
+  };
+
+  for (int bar = 0; bar < bars; ++bar) {
+    const Chord& ch = chordAt(bar);
+    std::vector<int> voicing = ch.voicing;
+    for (int& n : voicing) n += tr;
+    const double progress = static_cast<double>(bar) / bars;
+
+    // Pad: one chord a bar.
+    const double padCutoff = bridge ? 700.0 + 1800.0 * progress : L.padCutoff;
+    instrument::pad(out, clock.at(bar, 0), heldUntil(bar, 0, 16), voicing, L.pad, padCutoff);
+
+    // Bass.
+    const int root = ch.bass + tr;
+    auto bassNote = [&](double pos, double len, int midi) {
+      if (pos >= (bar == bars - 1 ? 14.0 : 16.0)) return;
+      instrument::bass(out, clock.at(bar, pos), heldUntil(bar, pos, pos + len), midi, L.bass, L.bassBright);
+    };
+    switch (L.bassPattern) {
+      case 1:
+        bassNote(0, 7, root);
+        bassNote(8, 7, bridge ? root : root + 7);
+        break;
+      case 2:
+        for (int e = 0; e < 8; ++e) bassNote(e * 2, 1.5, e == 7 ? root + 12 : root);
+        break;
+      case 3:
+        for (int e = 0; e < 8; ++e) bassNote(e * 2, 1.4, (e % 2) ? root + 12 : root);
+        break;
+      case 4: {
+        static const int kPos[8] = {0, 3, 6, 8, 10, 11, 13, 14};
+        static const int kOct[8] = {0, 12, 0, 0, 12, 0, 12, 0};
+        for (int k = 0; k < 8; ++k) bassNote(kPos[k], 1.6, root + kOct[k]);
+        break;
+      }
+      default:
+        break;
+    }
+
+    // Arpeggio over the chord an octave up, its filter opening through the bridge.
+    static const int kArpOrder[8] = {0, 1, 2, 3, 2, 1, 3, 1};
+    const double arpBright = bridge ? progress : L.arpBright;
+    for (int k = 0; k < L.arpRate; ++k) {
+      const double pos = 16.0 * k / L.arpRate;
+      if (bar == bars - 1 && pos >= 14.0) break;
+      const int idx = kArpOrder[k % 8];
+      const int note = (idx == 3 ? voicing[0] + 12 : voicing[static_cast<std::size_t>(idx)]) + 12;
+      const double pan = (k % 2) ? 0.4 : -0.4;
+      const double accent = (k % (L.arpRate / 4) == 0) ? 1.0 : 0.75;
+      instrument::pluck(out, clock.at(bar, pos), note, L.arp * accent, pan, arpBright);
+    }
+
+    // Drums.
+    const bool build = bridge && bar >= bars - 2;
+    if (L.kickPattern > 0 || build) {
+      std::vector<double> kicks;
+      if (build) {
+        for (int e = 0; e < (bar == bars - 1 ? 14 : 8); ++e) kicks.push_back(bar == bars - 1 ? e : e * 2.0);
+      } else if (L.kickPattern == 1) {
+        kicks = {0, 8};
+      } else if (L.kickPattern == 2) {
+        kicks = {0, 8, 10};
+      } else {
+        kicks = {0, 4, 8, 12};
+        if (seg.part == Part::Climax && bar % 2 == 1) kicks.push_back(14);
+      }
+      for (double k : kicks) {
+        if (bar == bars - 1 && k >= 14.0) continue;
+        const double swell = build ? 0.5 + 0.5 * (bar - (bars - 2) + k / 16.0) / 2.0 : 1.0;
+        instrument::kick(out, clock.at(bar, k), L.kick * swell);
+      }
+    }
+    const bool fillBar = L.fills && bar % 8 == 7;
+    if (L.snare > 0 && !build) {
+      for (double s : {4.0, 12.0}) {
+        if (!(fillBar && s == 12.0)) instrument::snare(out, clock.at(bar, s), L.snare);
+      }
+      if (fillBar) {
+        for (int k = 0; k < 4; ++k) instrument::snare(out, clock.at(bar, 12 + k * 0.5 * (bar == bars - 1 ? 1 : 2)), L.snare * (0.55 + 0.15 * k));
+      }
+    }
+    if (build) {
+      // A roll that doubles its rate in the last bar.
+      const int hits = bar == bars - 1 ? 28 : 8;
+      for (int k = 0; k < hits; ++k) {
+        const double pos = bar == bars - 1 ? k * 0.5 : k * 2.0;
+        instrument::snare(out, clock.at(bar, pos), L.snare * (0.35 + 0.5 * (k + (bar == bars - 1 ? 8 : 0)) / 36.0));
+      }
+    }
+    if (L.hatPattern > 0) {
+      const int step = L.hatPattern == 3 ? 1 : 2;
+      for (int h = 0; h < 16; h += step) {
+        if (L.hatPattern == 1 && h % 4 != 2) continue;
+        if (bar == bars - 1 && h >= 14) break;
+        const bool offbeat = h % 4 == 2;
+        if (L.openHats && offbeat) {
+          instrument::hat(out, clock.at(bar, h), L.hat * 0.8, true, 0.25);
+        } else {
+          instrument::hat(out, clock.at(bar, h), L.hat * (h % 2 == 0 ? 1.0 : 0.6), false, -0.2);
+        }
+      }
+    }
+    if (L.crash > 0 && (bar == 0 || (seg.part == Part::Climax && bar % 8 == 0))) {
+      instrument::crash(out, clock.at(bar, 0), L.crash);
+    }
+  }
+  if (bridge) {
+    instrument::riser(out, clock.at(bars - 2, 0), clock.span(bars - 2, 0, 16) + clock.span(bars - 1, 0, 16), 0.35);
+  }
+
+  // The tunes.
+  auto play = [&](const std::vector<Note>& tune, int barOffset, int octave, double gain, bool harmonised,
+                  bool onBell, double pan) {
+    for (const Note& n : tune) {
+      if (n.midi < 0) continue;
+      const int bar = barOffset + n.start / 16;
+      if (bar >= bars) continue;
+      const double pos = n.start % 16;
+      const std::size_t length = heldUntil(bar, pos, pos + n.length);
+      if (length == 0) continue;
+      const int midi = n.midi + 12 * octave + tr;
+      if (onBell) {
+        instrument::bell(out, clock.at(bar, pos), length, midi, gain, pan);
+      } else {
+        instrument::lead(out, clock.at(bar, pos), length, midi, gain, pan, L.leadBright);
+        if (harmonised) {
+          instrument::lead(out, clock.at(bar, pos), length, harmonyBelow(n.midi) + 12 * octave + tr, L.harmony, -pan,
+                           L.leadBright * 0.7);
+        }
+      }
+    }
+  };
+  static const std::vector<Note> theme = parseTune(kTheme);
+  static const std::vector<Note> refrain = parseTune(kRefrain);
+  static const std::vector<Note> bridgeTune = parseTune(kBridgeTune);
+  switch (seg.part) {
+    case Part::Calm: {
+      // Fragments of the theme on a bell: bars 1-4 answered at bar 5, the
+      // last four bars of the theme at bar 13.
+      std::vector<Note> first, last;
+      for (const Note& n : theme) {
+        if (n.start < 64) first.push_back(n);
+        if (n.start >= 192) last.push_back(Note{n.midi, n.start - 192, n.length});
+      }
+      play(first, 4, 0, L.bell, false, true, 0.2);
+      play(last, 12, 0, L.bell, false, true, 0.2);
+      break;
+    }
+    case Part::Groove:
+      play(theme, 0, 0, L.lead, false, false, 0.1);
+      break;
+    case Part::Drive:
+      play(theme, 0, 0, L.lead, true, false, 0.15);
+      play(theme, 0, 1, L.bell, false, true, -0.3);
+      break;
+    case Part::Bridge:
+      play(bridgeTune, 0, 0, L.bell, false, true, 0.0);
+      break;
+    case Part::Climax:
+      play(theme, 0, 0, L.lead, true, false, 0.15);
+      play(refrain, 16, 0, L.lead, true, false, 0.15);
+      play(theme, 0, 1, L.bell, false, true, -0.3);
+      play(refrain, 16, 1, L.bell * 0.8, false, true, -0.3);
+      break;
+  }
+}
+
+// ------------------------------------------------------------- rendering
+
+constexpr long kTail = 4 * kRate;  // longer than any release, echo or reverb
+
+// The segment and everything that rings on after it, with echo and reverb.
+StereoBus renderSegment(const Segment& seg) {
+  const std::size_t frames = static_cast<std::size_t>(seg.section.length + kTail);
+  StereoBus dry(frames), reverbSend(frames), echoSend(frames);
+  arrange(seg, Sends{&dry, &reverbSend, &echoSend});
+
+  // Ping-pong echo, three sixteenths apart, darkened on every repeat.
+  const Clock clock(seg.section);
+  const std::size_t delay = static_cast<std::size_t>(std::llround(clock.perBar() * 3.0 / 16.0));
+  std::vector<double> wetL(frames), wetR(frames);
+  double toneL = 0, toneR = 0;
+  for (std::size_t i = delay; i < frames; ++i) {
+    const double mono = 0.5 * (echoSend.left[i - delay] + echoSend.right[i - delay]);
+    toneL += 0.45 * (mono + 0.4 * wetR[i - delay] - toneL);
+    toneR += 0.45 * (0.4 * wetL[i - delay] - toneR);
+    wetL[i] = toneL;
+    wetR[i] = toneR;
+  }
+  dsp::Reverb reverb(0.72, 0.4);
+  for (std::size_t i = 0; i < frames; ++i) {
+    double rl = 0, rr = 0;
+    reverb.process(reverbSend.left[i] + 0.3 * wetL[i], reverbSend.right[i] + 0.3 * wetR[i], rl, rr);
+    dry.left[i] += static_cast<float>(0.45 * wetL[i] + 0.9 * rl);
+    dry.right[i] += static_cast<float>(0.45 * wetR[i] + 0.9 * rr);
+  }
+  return dry;
+}
+
+// Soft saturation for the rare peaks, the same curve everywhere so that
+// the seams stay seamless.
+double saturate(double x) {
+  const double knee = 0.7;
+  const double a = std::fabs(x);
+  if (a <= knee) return x;
+  const double over = (a - knee) / (1.0 - knee);
+  return std::copysign(knee + (1.0 - knee) * std::tanh(over), x);
+}
+
+}  // namespace
+
+std::vector<MusicSection> musicSections() {
+  const float starts[5] = {0.0f, 29.091f, 58.182f, 87.273f, 101.818f};
+  const float ends[5] = {29.091f, 58.182f, 87.273f, 101.818f, 160.0f};
+  const int bars[5] = {16, 16, 16, 8, 32};
+  std::vector<MusicSection> out;
+  for (int k = 0; k < 5; ++k) {
+    const long start = frameAtTime(starts[k]);
+    // The bridge is never looped: it simply fills the gap to the climax.
+    const long length = k == 3 ? frameAtTime(ends[k]) - start : framesOfLoop(starts[k], ends[k]);
+    out.push_back(MusicSection{start, length, bars[k]});
+  }
+  return out;
+}
+
+long musicFrames() { return frameAtTime(160.0f); }
+
+StereoMusic composeMusic() {
+  const std::vector<MusicSection> sections = musicSections();
+  const Part parts[5] = {Part::Calm, Part::Groove, Part::Drive, Part::Bridge, Part::Climax};
+  StereoMusic music;
+  const std::size_t total = static_cast<std::size_t>(musicFrames());
+  music.left.assign(total, 0.0f);
+  music.right.assign(total, 0.0f);
+
+  std::vector<StereoBus> rendered;
+  for (int k = 0; k < 5; ++k) rendered.push_back(renderSegment(Segment{parts[k], sections[k], k == 4 ? 2 : 0}));
+
+  for (int k = 0; k < 5; ++k) {
+    const MusicSection& s = sections[k];
+    const StereoBus& body = rendered[static_cast<std::size_t>(k)];
+    // A looped section starts with its own tail, so its end runs straight
+    // on into its start. The bridge, never looped, takes the tail of the
+    // section before it instead.
+    const StereoBus& tail = rendered[static_cast<std::size_t>(k == 3 ? 2 : k)];
+    const long tailFrom = sections[static_cast<std::size_t>(k == 3 ? 2 : k)].length;
+    for (long i = 0; i < s.length; ++i) {
+      double l = body.left[static_cast<std::size_t>(i)], r = body.right[static_cast<std::size_t>(i)];
+      if (i < kTail) {
+        l += tail.left[static_cast<std::size_t>(tailFrom + i)];
+        r += tail.right[static_cast<std::size_t>(tailFrom + i)];
+      }
+      music.left[static_cast<std::size_t>(s.start + i)] = static_cast<float>(l);
+      music.right[static_cast<std::size_t>(s.start + i)] = static_cast<float>(r);
+    }
+  }
+  // Past the climax's loop end the file has one more frame: the climax's
+  // first frame again, as if it had looped.
+  const MusicSection& last = sections[4];
+  for (long i = last.start + last.length; i < static_cast<long>(total); ++i) {
+    music.left[static_cast<std::size_t>(i)] = music.left[static_cast<std::size_t>(i - last.length)];
+    music.right[static_cast<std::size_t>(i)] = music.right[static_cast<std::size_t>(i - last.length)];
+  }
+
+  double peak = 0.0;
+  for (std::size_t i = 0; i < total; ++i) {
+    peak = std::max({peak, std::fabs(static_cast<double>(music.left[i])), std::fabs(static_cast<double>(music.right[i]))});
+  }
+  // Level the mix so that its loud passages sit near -6 dBFS before the
+  // saturation, then leave a little room for the encoder's overshoot.
+  const double gain = peak > 0 ? dsp::dbToGain(-1.0) / peak * 1.15 : 1.0;
+  const double ceiling = dsp::dbToGain(-1.5);
+  for (std::size_t i = 0; i < total; ++i) {
+    music.left[i] = static_cast<float>(saturate(music.left[i] * gain) * ceiling);
+    music.right[i] = static_cast<float>(saturate(music.right[i] * gain) * ceiling);
+  }
+  return music;
+}
+
+}  // namespace assetgen
