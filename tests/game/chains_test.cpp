@@ -165,6 +165,32 @@ TEST_F(Chains, ALandingNextToAClearingGroupJoinsIt) {
   EXPECT_EQ(game->chain, 4);
 }
 
+TEST_F(Chains, TheFillTurnsRightBeforeLeft) {
+  // A clearing column on the left, a fresh block on the right, and a block
+  // landing between them. Visiting the right first, the landing block takes
+  // the fresh group and carries the clearing blocks over into it, so its two
+  // links score as a first clear (200), not as links 4 and 5 of the old
+  // group (300).
+  place(0, 5, 0);
+  place(0, 4, 0);
+  Block& fresh = place(2, 5, 0);
+  Block& top = drop(0, 3, 1.0f, 0);
+  tickUntilLanded(top);
+  tick();
+  ASSERT_EQ(top.state, BlockState::Clearing);
+  ASSERT_EQ(game->score, 300);
+
+  Block& between = drop(1, 5, 0.5f, 0);
+  tickUntilLanded(between);
+  EXPECT_EQ(between.group, fresh.group);
+  EXPECT_EQ(top.group, fresh.group);
+  tick();
+  EXPECT_EQ(between.state, BlockState::Clearing);
+  EXPECT_EQ(fresh.state, BlockState::Clearing);
+  EXPECT_EQ(game->score, 300 + 200);
+  EXPECT_EQ(game->chain, 5);
+}
+
 TEST_F(Chains, BombsAndTheTopRowNeverJoin) {
   struct Placed {
     int column, row, kind, bomb;
