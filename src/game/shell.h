@@ -1,13 +1,14 @@
-// The few process-wide values that the shell (main loop, window procedure)
-// and the game share. All are used on the main thread only.
+// The few process-wide values that the shell (main loop, window procedure),
+// the game and the HUD share. All are used on the main thread only. Inline
+// variables, so that reading one links in nothing else.
 #pragma once
 
 // Set by closing the window, "END GAME" or Esc at the title; never cleared.
-extern int quitRequested;
+inline int quitRequested = 0;
 // Frames counted in the last completed one-second window; 0 before the first.
-extern int framesPerSecond;
+inline int framesPerSecond = 0;
 // Bit 0 set while the left mouse button is down over the window.
-extern int mouseButtonDown;
+inline int mouseButtonDown = 0;
 
 // The fixed client area of the window, in pixels.
 constexpr int clientWidth = 640;

@@ -1,5 +1,0 @@
-#include "game/shell.h"
-
-int quitRequested = 0;
-int framesPerSecond = 0;
-int mouseButtonDown = 0;
