@@ -1,0 +1,200 @@
+// The backdrop pass: theme gradient, scanlines with the level-up flash,
+// the spinning crosses, the bands behind the board, the gauge and the heat bar.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/game.h"
+#include "render/renderer.h"
+
+namespace {
+
+// Top and bottom factors (times k) and the middle colour of each level group.
+constexpr float kThemeEdges[11][3] = {
+    {0.4f, 0.4f, 0.4f},  {0.3f, 0.3f, 0.5f},  {0.5f, 0.4f, 0.35f}, {0.5f, 0.45f, 0.3f},
+    {0.3f, 0.4f, 0.35f}, {0.2f, 0.2f, 0.2f},  {0.1f, 0.1f, 0.3f},  {0.3f, 0.15f, 0.1f},
+    {0.3f, 0.25f, 0.1f}, {0.1f, 0.3f, 0.2f},  {0.05f, 0.05f, 0.05f},
+};
+constexpr float kThemeMiddles[11][3] = {
+    {0.95f, 0.95f, 0.95f}, {0.75f, 0.75f, 0.95f}, {0.95f, 0.75f, 0.7f}, {0.95f, 0.9f, 0.75f},
+    {0.75f, 0.95f, 0.8f},  {0.65f, 0.65f, 0.65f}, {0.25f, 0.25f, 0.45f}, {0.45f, 0.25f, 0.2f},
+    {0.45f, 0.4f, 0.2f},   {0.15f, 0.45f, 0.25f}, {0.15f, 0.15f, 0.15f},
+};
+
+// Backdrop vertices by the theme colour they carry.
+constexpr int kTopVertices[4] = {1, 2, 3, 9};
+constexpr int kMiddleVertices[3] = {0, 4, 8};
+constexpr int kBottomVertices[3] = {5, 6, 7};
+
+int floorMod(int a, int m) { return ((a % m) + m) % m; }
+int floorDiv(int a, int m) { return (a - floorMod(a, m)) / m; }
+
+float mul(double a, double b) { return static_cast<float>(a * b); }
+
+// The first panel at (column, row), walking from the first panel.
+const Panel* referencePanel(const PanelHolder& panels, int column, int row) {
+  for (const List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
+    if (p->column == column && p->row == row) return p;
+  }
+  return nullptr;
+}
+
+void drawQuadFan() { glDrawArrays(GL_TRIANGLE_FAN, 0, 4); }
+
+}  // namespace
+
+void Renderer::setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]) {
+  auto paint = [this](int vertex, const float* rgb) {
+    float* c = &backdropColours[4 * vertex];
+    c[0] = rgb[0];
+    c[1] = rgb[1];
+    c[2] = rgb[2];
+    c[3] = 1.0f;
+  };
+  for (int v : kTopVertices) paint(v, top);
+  for (int v : kMiddleVertices) paint(v, middle);
+  for (int v : kBottomVertices) paint(v, bottom);
+}
+
+void Renderer::stepTheme() {
+  // The current theme is read back from the vertices that carry it.
+  float current[3][3];
+  const int carrier[3] = {kTopVertices[0], kMiddleVertices[0], kBottomVertices[0]};
+  for (int band = 0; band < 3; ++band) {
+    for (int c = 0; c < 3; ++c) current[band][c] = backdropColours[4 * carrier[band] + c];
+  }
+  bool changed = false;
+  for (int band = 0; band < 3; ++band) {
+    for (int c = 0; c < 3; ++c) {
+      float& value = current[band][c];
+      const float target = themeTarget[band][c];
+      if (std::abs(static_cast<double>(target) - value) > static_cast<double>(0.002f)) {
+        value = static_cast<float>(value + (target > value ? 0.002f : -0.002f));
+        changed = true;
+      } else if (value != target) {
+        value = target;
+        changed = true;
+      }
+    }
+  }
+  if (changed) setBackdropTheme(current[0], current[1], current[2]);
+}
+
+void Renderer::themeForLevel(int levelLeft) {
+  const float k = mul(5 - floorMod(levelLeft, 5), 0.2f);
+  const int group = floorMod(floorDiv(levelLeft, 5), 11);
+  float edge[3];
+  for (int c = 0; c < 3; ++c) edge[c] = mul(k, kThemeEdges[group][c]);
+  const float* middle = kThemeMiddles[group];
+  setThemeTargets(edge[0], edge[1], edge[2], middle[0], middle[1], middle[2], edge[0], edge[1], edge[2]);
+}
+
+void Renderer::drawBackdrop(const Game& game) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  stepTheme();
+
+  glEnableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, backdropVertices);
+  glColorPointer(4, GL_FLOAT, 0, backdropColours);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 10);
+
+  // Scanlines, lit up while the level-up flash runs.
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  const float t = static_cast<float>(static_cast<double>(levelUpCountdown) / levelUpDuration);
+  const float a = t < 0.8f ? static_cast<float>(t / static_cast<double>(0.8f))
+                           : static_cast<float>((1 - static_cast<double>(t)) / 0.2f);
+  const float c = static_cast<float>(0.1f + mul(mul(0.1f, a), a));
+  colourScanlines(a, c);
+  glVertexPointer(3, GL_FLOAT, 0, scanlineMesh->vertices.get());
+  glColorPointer(4, GL_FLOAT, 0, scanlineMesh->colours.get());
+  glDrawElements(GL_TRIANGLES, 300, GL_UNSIGNED_SHORT, scanlineMesh->indices.get());
+  glDisableClientState(GL_COLOR_ARRAY);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  // The crosses turn with the speed at which blocks slide.
+  const Field* field = game.field.get();
+  const float slideSpeed = field ? field->slideSpeed : 0.0f;
+  spinAngle = static_cast<float>(spinAngle - mul(6, slideSpeed));
+  if (spinAngle < 0) spinAngle = static_cast<float>(spinAngle + 360.0);
+
+  glVertexPointer(3, GL_FLOAT, 0, crossMesh->vertices.get());
+  glPushMatrix();
+  glTranslatef(-0.65f, -0.3f, 0);
+  glRotatef(spinAngle, 0, 0, 1);
+  glScalef(0.85f, 0.85f, 1);
+  glColor4f(1, 1, 1, 0.15f);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 14);
+  glPopMatrix();
+
+  // Cross B glows while a chain runs, brighter for longer chains.
+  const float f = std::min(static_cast<float>(game.chainTime / 30.0), 1.0f);
+  const float glow = std::min(1.0f, static_cast<float>(mul(mul(mul(0.1f, game.chain) + 1, f), 0.05f) + 0.02f));
+  glPushMatrix();
+  glTranslatef(0.65f, -0.5f, 0);
+  glRotatef(static_cast<float>(10 - static_cast<double>(spinAngle)), 0, 0, 1);
+  glScalef(0.65f, 0.65f, 1);
+  glColor4f(1, 1, 1, glow);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 14);
+  glPopMatrix();
+
+  if (!field) return;
+  const float s = field->zoom;
+  const float cx = field->viewX;
+  const float cy = field->viewY;
+  const Panel* p1 = game.panels ? referencePanel(*game.panels, 0, 1) : nullptr;
+  const Panel* pn = game.panels ? referencePanel(*game.panels, 0, field->rows - 1) : nullptr;
+
+  glVertexPointer(3, GL_FLOAT, 0, screenQuad);
+  if (p1) {
+    // Row band: white across the width, centred on the top row.
+    glPushMatrix();
+    glTranslatef(0, mul(static_cast<double>(p1->y) + mul(2, p1->scale) - cy, s), 0);
+    glScalef(1, mul(1.2f, s), 1);
+    glColor4f(1, 1, 1, 0.5f);
+    drawQuadFan();
+    glPopMatrix();
+  }
+  // Lane column over the lift at board x = -5.
+  glPushMatrix();
+  glTranslatef(mul(-5.0 - cx, s), 0, 0);
+  glScalef(mul(1.2f, s), 1, 1);
+  glColor4f(0.3f, 0.3f, 0.3f, 0.8f);
+  drawQuadFan();
+  glPopMatrix();
+  if (!p1 || !pn) return;
+
+  // Board backing: darkens from P1's top edge to two half-cells below Pn.
+  const double h = p1->scale;
+  glPushMatrix();
+  glTranslatef(0, mul((static_cast<double>(p1->y) + pn->y) / 2 - h / 2 - cy, s), 0);
+  glScalef(1, static_cast<float>(mul(static_cast<double>(p1->y) - pn->y + mul(3, p1->scale), s) / 2.0), 1);
+  glColor4f(0, 0, 0, 0.5f);
+  drawQuadFan();
+  glPopMatrix();
+  if (game.mode == GameMode::Title) return;
+
+  // Gauge track, rising from the foot of column 0 over the first 60 ticks.
+  glVertexPointer(3, GL_FLOAT, 0, barQuad);
+  glPushMatrix();
+  glTranslatef(mul(static_cast<double>(pn->x) - mul(2, pn->scale) - cx, s),
+               mul(static_cast<double>(pn->y) - pn->scale - cy, s), 0);
+  glRotatef(90, 0, 0, 1);
+  const int n = std::min(game.playTicks, 60);
+  const float length = static_cast<float>(
+      static_cast<double>(mul(static_cast<float>(static_cast<double>(p1->y) - pn->y + p1->scale), s)) * n / 60.0);
+  glScalef(length, 0.02f, 1);
+  glColor4f(0, 0, 0, 0.6f);
+  drawQuadFan();
+
+  // Heat bar inside the track, light blue when cool, orange at full heat.
+  const float k = static_cast<float>(game.heat / 6000.0);
+  glScalef(k, 0.8f, 0.8f);
+  glColor4f(static_cast<float>(0.3f + mul(0.7f, k)),
+            static_cast<float>(0.6f - mul(0.4f, std::max(static_cast<float>(k - static_cast<double>(0.5f)), 0.0f))),
+            static_cast<float>(1 - mul(0.9f, k)), 1);
+  drawQuadFan();
+  glPopMatrix();
+}

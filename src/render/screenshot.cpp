@@ -1,0 +1,72 @@
+#include "render/screenshot.h"
+
+#include <GL/gl.h>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "game/shell.h"
+#include "render/renderer.h"
+
+namespace {
+
+struct PngWrite {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+};
+
+[[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onPngWarning(png_structp, png_const_charp) {}
+
+// No object with a destructor may live in this frame: an error longjmps out.
+bool writeRows(PngWrite& w, std::FILE* file, png_bytep* rows, int width, int height) {
+  if (setjmp(png_jmpbuf(w.png))) return false;
+  png_init_io(w.png, file);
+  png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(w.png, w.info);
+  png_write_image(w.png, rows);
+  png_write_end(w.png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool writePngRgb(const std::string& path, const std::uint8_t* rgb, int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(rgb + static_cast<std::size_t>(y) * width * 3);
+  }
+  PngWrite w;
+  w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+  if (w.png) w.info = png_create_info_struct(w.png);
+  bool ok = w.png && w.info && writeRows(w, file, rows.data(), width, height);
+  if (w.png) png_destroy_write_struct(&w.png, w.info ? &w.info : nullptr);
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) std::remove(path.c_str());
+  return ok;
+}
+
+void readBackBuffer(std::uint8_t* rgb, int width, int height) {
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  // GL counts rows from the bottom; the file wants the top row first.
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(rgb + top * rowBytes, rgb + (top + 1) * rowBytes, rgb + bottom * rowBytes);
+  }
+}
+
+void Renderer::writeScreenshot() {
+  // Only a requested frame pays for this buffer.
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(clientWidth) * clientHeight * 3);
+  readBackBuffer(rgb.data(), clientWidth, clientHeight);
+  screenshotWritten_ = writePngRgb(screenshotPath_, rgb.data(), clientWidth, clientHeight);
+}

@@ -1,0 +1,76 @@
+#include "render/text.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr int kBufferGlyphs = 64;  // room of the vertex and coordinate buffers
+constexpr int kIndexBytes = 256;   // room of the index buffer
+static_assert(kTextMaxGlyphs * 6 <= kIndexBytes && kTextMaxGlyphs <= kBufferGlyphs);
+
+int cellIndexOf(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= '0' && c <= '9') return 26 + (c - '0');
+  switch (c) {
+    case '!': return 4 * 8 + 4;
+    case '?': return 4 * 8 + 5;
+    case '.': return 5 * 8 + 0;
+    case ':': return 5 * 8 + 1;
+    case '\'': return 5 * 8 + 2;
+    case '"': return 5 * 8 + 3;
+    case '-': return 5 * 8 + 4;
+    case '+': return 5 * 8 + 5;
+    case '[': return 5 * 8 + 6;
+    case ']': return 5 * 8 + 7;
+    case '/': return 6 * 8 + 0;
+    case '<': return 6 * 8 + 1;
+    case '>': return 6 * 8 + 2;
+    case '~': return 6 * 8 + 3;
+    default: return 4 * 8 + 7;
+  }
+}
+
+}  // namespace
+
+GlyphCell glyphCell(char c) {
+  const int i = cellIndexOf(c);
+  return {i % 8, i / 8};
+}
+
+void drawText(const char* chars, int n, float x, float y, float w, float h, std::uint32_t texture,
+              bool centred) {
+  if (n < 0 || !chars) n = 0;
+  if (n > kTextMaxGlyphs) n = kTextMaxGlyphs;
+  float positions[kBufferGlyphs * 4 * 2];
+  float coords[kBufferGlyphs * 4 * 2];
+  GLubyte indices[kIndexBytes];
+
+  const double left = centred ? x - static_cast<double>(n) / 2 * w : x;
+  const double top = centred ? y + static_cast<double>(h) / 2 : y;
+  const float yTop = static_cast<float>(top);
+  const float yBottom = static_cast<float>(top - h);
+  for (int m = 0; m < n; ++m) {
+    const GlyphCell cell = glyphCell(chars[m]);
+    const float x0 = static_cast<float>(left + static_cast<double>(m) * w);
+    const float x1 = static_cast<float>(left + static_cast<double>(m + 1) * w);
+    const float u0 = static_cast<float>(cell.column / 8.0);
+    const float u1 = static_cast<float>((cell.column + 1) / 8.0);
+    const float v0 = static_cast<float>(cell.row / 8.0);
+    const float v1 = static_cast<float>((cell.row + 1) / 8.0);
+    // Top-left, top-right, bottom-right, bottom-left.
+    const float p[8] = {x0, yTop, x1, yTop, x1, yBottom, x0, yBottom};
+    const float t[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    for (int k = 0; k < 8; ++k) {
+      positions[m * 8 + k] = p[k];
+      coords[m * 8 + k] = t[k];
+    }
+    const GLubyte b = static_cast<GLubyte>(4 * m);
+    const GLubyte quad[6] = {b, static_cast<GLubyte>(b + 1), static_cast<GLubyte>(b + 3),
+                             static_cast<GLubyte>(b + 1), static_cast<GLubyte>(b + 2), static_cast<GLubyte>(b + 3)};
+    for (int k = 0; k < 6; ++k) indices[m * 6 + k] = quad[k];
+  }
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glVertexPointer(2, GL_FLOAT, 0, positions);
+  glTexCoordPointer(2, GL_FLOAT, 0, coords);
+  glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_BYTE, indices);
+}

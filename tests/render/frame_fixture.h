@@ -1,0 +1,75 @@
+// A game with a renderer in a real offscreen GL context, drawing with test
+// images whose colours are known: an opaque white font (every glyph a solid
+// cell) and an opaque grey (128) panel sheet whose flap strip is red.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "game/game.h"
+#include "render/gl_fixture.h"
+#include "render/renderer.h"
+#include "support/test_support.h"
+
+namespace test {
+
+class FrameTest : public GlTest {
+ protected:
+  void SetUp() override {
+    GlTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::filesystem::create_directory(data_.file("img"));
+    ASSERT_EQ(runCommand("convert -size 256x256 xc:white -alpha on " + data_.file("img/font.png")), 0);
+    ASSERT_EQ(runCommand("convert -size 288x32 xc:'rgb(128,128,128)' -fill red -draw 'rectangle 64,0 95,31' " +
+                         data_.file("img/panel.png")), 0);
+    GameOptions options;
+    options.dataFolder = data_.path();
+    options.saveFolder = save_.path();
+    game_ = createGame(options);
+    ASSERT_TRUE(game_ && game_->renderer);
+    // The view centre of a 4 x 6 grid with cell size 1, as the ticks set it.
+    game_->field->viewX = 7;
+    game_->field->viewY = -5;
+    game_->mode = GameMode::Play;
+    game_->playTicks = 200;  // past the "START" message
+  }
+  void TearDown() override { game_.reset(); }
+
+  Game& game() { return *game_; }
+  Renderer& renderer() { return *game_->renderer; }
+
+  // One frame into the back buffer, the crosses always at the same angle.
+  void draw() {
+    renderer().spinAngle = 0;
+    renderer().composeFrame(*game_);
+  }
+
+  void placePanels() {
+    for (List<Panel>* p = game().panels->head->next.get(); p; p = p->next.get()) p->offsetX = 0;
+  }
+
+  List<Block>& addBlock(float x, float y, BlockState state, int timer, int bombHit = 0) {
+    List<Block>& b = *game().blocks->head->append();
+    b.build();
+    b.scale = game().field->cellSize;
+    setKind(b, 0);
+    setBlockTexture(b);
+    b.x = x;
+    b.y = y;
+    b.state = state;
+    b.timer = timer;
+    b.bombHit = bombHit;
+    return b;
+  }
+
+ private:
+  TempDir data_;
+  TempDir save_;
+  std::unique_ptr<Game> game_;
+};
+
+// The default backdrop theme at view height y, between two scanline stripes:
+// the gradient runs from the middle (0.95) at y = 0 to the edges (0.4) at +-1.
+inline double defaultBackdrop(double y) { return 0.95 - 0.55 * std::abs(y); }
+
+}  // namespace test

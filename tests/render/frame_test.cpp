@@ -1,0 +1,322 @@
+// The frame on real pixels: backdrop, bands, gauge, heat bar, theme, flash,
+// the board pieces and the messages, where and how the game puts them.
+#include <cmath>
+
+#include "render/frame_fixture.h"
+#include "render/text.h"
+
+namespace {
+
+using test::defaultBackdrop;
+using test::near;
+using test::viewPixel;
+
+class Frame : public test::FrameTest {};
+
+TEST_F(Frame, TitleVeilDarkensTheWholeViewToHalfOverSixtyTicks) {
+  game().mode = GameMode::Title;
+  const double points[3][2] = {{-0.3, 0.55}, {0.3, -0.29}, {-0.9, 0.1}};
+  game().modeTicks = 0;
+  draw();
+  test::Rgb clear[3];
+  for (int i = 0; i < 3; ++i) clear[i] = viewPixel(points[i][0], points[i][1]);
+
+  const struct {
+    int ticks;
+    double kept;
+  } veils[] = {{30, 0.75}, {60, 0.5}, {600, 0.5}};
+  for (const auto& veil : veils) {
+    SCOPED_TRACE(veil.ticks);
+    game().modeTicks = veil.ticks;
+    draw();
+    for (int i = 0; i < 3; ++i) {
+      const test::Rgb& c = clear[i];
+      EXPECT_TRUE(near(viewPixel(points[i][0], points[i][1]), c[0] * veil.kept / 255, c[1] * veil.kept / 255,
+                       c[2] * veil.kept / 255, 2));
+    }
+  }
+}
+
+TEST_F(Frame, HeatBarShadesWithTheHeatAndFillsTheTrackInProportion) {
+  // The track stands at x -0.72, from y -0.48 up to 0.24 (P1's centre).
+  const struct {
+    int heat;
+    double r, g, b;
+    double top;
+  } cases[] = {{1500, 0.475, 0.6, 0.775, -0.30}, {3000, 0.65, 0.6, 0.55, -0.12}, {6000, 1.0, 0.4, 0.1, 0.24}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.heat);
+    game().heat = c.heat;
+    draw();
+    EXPECT_TRUE(near(viewPixel(-0.72, -0.46), c.r, c.g, c.b));
+    EXPECT_TRUE(near(viewPixel(-0.72, c.top - 0.02), c.r, c.g, c.b));
+    // 0.8 of the track's width: 0.032 view units.
+    EXPECT_TRUE(near(viewPixel(-0.72 + 0.012, -0.46), c.r, c.g, c.b));
+    EXPECT_FALSE(near(viewPixel(-0.72 + 0.022, -0.46), c.r, c.g, c.b, 20));
+    if (c.heat < 6000) {
+      EXPECT_FALSE(near(viewPixel(-0.72, c.top + 0.02), c.r, c.g, c.b, 20));
+    }
+  }
+}
+
+TEST_F(Frame, GaugeTrackGrowsToFullLengthOverTheFirstSixtyTicks) {
+  game().heat = 0;
+  // Black at 0.6 over the backdrop: 0.4 of its neighbour a little to the right.
+  auto darkened = [](double y) {
+    const test::Rgb outside = viewPixel(-0.67, y);
+    return near(viewPixel(-0.72, y), outside[0] * 0.4 / 255, outside[1] * 0.4 / 255, outside[2] * 0.4 / 255, 3);
+  };
+  game().playTicks = 30;  // half of 0.72
+  draw();
+  EXPECT_TRUE(darkened(-0.47));
+  EXPECT_TRUE(darkened(-0.14));
+  EXPECT_FALSE(darkened(-0.10));
+  game().playTicks = 90;
+  draw();
+  EXPECT_TRUE(darkened(0.22));
+  EXPECT_FALSE(darkened(0.26));
+}
+
+TEST_F(Frame, RowBandLaneColumnAndBackingSitWhereTheBoardIs) {
+  draw();
+  // Row band: white at 0.5, centred on row 0 (view y 0.4), 0.096 each way.
+  EXPECT_TRUE(near(viewPixel(0.1, 0.47), (defaultBackdrop(0.47) + 1) / 2, (defaultBackdrop(0.47) + 1) / 2,
+                   (defaultBackdrop(0.47) + 1) / 2));
+  EXPECT_TRUE(near(viewPixel(0.1, 0.51), defaultBackdrop(0.51), defaultBackdrop(0.51), defaultBackdrop(0.51)));
+  // Lane column: grey 0.3 at 0.8 over the lift at board x -5 (view x -0.96).
+  const double lane = 0.2 * defaultBackdrop(0.59) + 0.8 * 0.3;
+  EXPECT_TRUE(near(viewPixel(-0.99, 0.59), lane, lane, lane));
+  EXPECT_TRUE(near(viewPixel(-0.88, 0.59), lane, lane, lane));
+  EXPECT_TRUE(near(viewPixel(-0.84, 0.59), defaultBackdrop(0.59), defaultBackdrop(0.59), defaultBackdrop(0.59)));
+  // Backing: black at 0.5 from view y 0.32 down to -0.56.
+  for (double y : {0.27, -0.53}) {
+    SCOPED_TRACE(y);
+    const double backed = defaultBackdrop(y) / 2;
+    EXPECT_TRUE(near(viewPixel(0.1, y), backed, backed, backed));
+  }
+  // Its top edge lies inside the row band, its bottom edge above the backdrop.
+  const double bandAndBacking = (defaultBackdrop(0.31) + 1) / 4;
+  EXPECT_TRUE(near(viewPixel(0.1, 0.31), bandAndBacking, bandAndBacking, bandAndBacking));
+  EXPECT_TRUE(near(viewPixel(0.1, -0.61), defaultBackdrop(-0.61), defaultBackdrop(-0.61), defaultBackdrop(-0.61)));
+}
+
+TEST_F(Frame, ThemeEasesToTheLevelsColoursAndSnapsOntoThem) {
+  // Targets per level left: edges k times the group's factors, k = 1 .. 0.2.
+  const struct {
+    int level;
+    float edge[3];
+    float middle[3];
+  } themes[] = {
+      {0, {0.4f, 0.4f, 0.4f}, {0.95f, 0.95f, 0.95f}},
+      {4, {0.08f, 0.08f, 0.08f}, {0.95f, 0.95f, 0.95f}},
+      {7, {0.18f, 0.18f, 0.3f}, {0.75f, 0.75f, 0.95f}},
+      {55, {0.4f, 0.4f, 0.4f}, {0.95f, 0.95f, 0.95f}},
+      {5, {0.3f, 0.3f, 0.5f}, {0.75f, 0.75f, 0.95f}},
+  };
+  for (const auto& t : themes) {
+    SCOPED_TRACE(t.level);
+    renderer().themeForLevel(t.level);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_NEAR(renderer().themeTarget[0][c], t.edge[c], 1e-6);
+      EXPECT_NEAR(renderer().themeTarget[1][c], t.middle[c], 1e-6);
+      EXPECT_NEAR(renderer().themeTarget[2][c], t.edge[c], 1e-6);
+    }
+  }
+  // Level 5's theme is left in place; the middle red goes 0.95 -> 0.75.
+  for (int frame = 0; frame < 100; ++frame) draw();
+  EXPECT_NE(renderer().backdropColours[0], 0.75f);
+  EXPECT_NEAR(renderer().backdropColours[0], 0.75f, 0.0025f);
+  draw();
+  const float* colours = renderer().backdropColours;
+  for (int v : {0, 4, 8}) {
+    EXPECT_EQ(colours[4 * v + 0], 0.75f);
+    EXPECT_EQ(colours[4 * v + 2], 0.95f);
+  }
+  for (int v : {1, 2, 3, 9, 5, 6, 7}) {
+    EXPECT_EQ(colours[4 * v + 0], 0.3f);
+    EXPECT_EQ(colours[4 * v + 2], 0.5f);
+    EXPECT_EQ(colours[4 * v + 3], 1.0f);
+  }
+  // On screen: the gradient from the middle colour towards the top colour.
+  const double y = 0.67;
+  EXPECT_TRUE(near(viewPixel(0.1, y), 0.75 + (0.3 - 0.75) * y, 0.75 + (0.3 - 0.75) * y, 0.95 + (0.5 - 0.95) * y));
+}
+
+TEST_F(Frame, LevelUpFlashLightsTheScanlines) {
+  // A stripe at view y 0.65 adds its colour times its alpha, which shades
+  // from the left colour at x -1 to the right colour at x 1.
+  const double x = 0.1;
+  const double u = (x + 1) / 2;
+  const struct {
+    int countdown;
+    double added;
+  } flashes[] = {
+      {0, 0.1 * (1 - u)},             // no flash: faint white at the left only
+      {90, 0.1 * (1 - u)},            // the first frame: a = 0
+      {72, 0.2},                      // the peak: a = 1, c = 0.2
+      {81, 0.125 * (1 - 0.5 * u)},    // a = 0.5, c = 0.125
+  };
+  for (const auto& f : flashes) {
+    SCOPED_TRACE(f.countdown);
+    renderer().levelUpCountdown = f.countdown;
+    draw();
+    const double want = defaultBackdrop(0.65) + f.added;
+    EXPECT_TRUE(near(viewPixel(x, 0.65), want, want, want));
+    EXPECT_EQ(renderer().levelUpCountdown, f.countdown > 0 ? f.countdown - 1 : 0);
+  }
+}
+
+TEST_F(Frame, GameOverIsCentredAndSpansNineGlyphsOfPointFifteen) {
+  game().mode = GameMode::GameOver;
+  draw();
+  // -0.675 .. 0.675 is pixels 104 .. 536; the shadows reach 3 pixels further.
+  const int row = test::viewToPixelY(-0.05);
+  int first = -1, last = -1;
+  for (int px = 0; px < 550; ++px) {
+    const test::Rgb c = test::backPixel(px, row);
+    if (c[0] >= 250 && c[1] >= 250 && c[2] >= 250) {
+      if (first < 0) first = px;
+      last = px;
+    }
+  }
+  EXPECT_NEAR(first, 104, 1);
+  EXPECT_NEAR(last, 535, 1);
+  EXPECT_TRUE(near(test::backPixel(102, row), 0, 0, 0, 140));  // the left shadow
+}
+
+TEST_F(Frame, BlockFacesFadeByStateAndAGoneBlockDrawsNothing) {
+  // A block of kind 0 centred on board (10, -4): view (0.24, 0.08).
+  const double vx = 0.24, vy = 0.09;
+  draw();
+  const test::Rgb under = viewPixel(vx, vy);
+  const double grey = 128 / 255.0;
+  auto over = [&](double alpha, double added) {
+    double c[3];
+    for (int i = 0; i < 3; ++i) c[i] = std::min(1.0, alpha * grey + (1 - alpha) * under[i] / 255.0 + added);
+    return std::array<double, 3>{c[0], c[1], c[2]};
+  };
+  const struct {
+    const char* name;
+    BlockState state;
+    int timer;
+    int bombHit;
+    std::array<double, 3> want;
+  } cases[] = {
+      {"resting", BlockState::Active, 30, 0, over(1, 0)},
+      {"just created", BlockState::Active, 0, 0, over(1, 0)},
+      {"glowing after landing", BlockState::Active, 6, 0, over(1, 0.4 * grey)},
+      {"flash of a clear", BlockState::Clearing, 6, 0, over(1, 1)},
+      {"clear half faded", BlockState::Clearing, 21, 0, over(0.5, 0)},
+      {"clear finished", BlockState::Clearing, 30, 0, over(0, 0)},
+      {"clear past its end", BlockState::Clearing, 45, 0, over(0, 0)},
+      {"bomb-hit, face gone", BlockState::Clearing, 17, 1, over(0, 0.6 * (1 - 17 / 30.0) * (1 - 17 / 30.0))},
+      {"gone", BlockState::Gone, 3, 0, over(0, 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game().blocks = std::make_unique<BlockHolder>();
+    addBlock(10, -4, c.state, c.timer, c.bombHit);
+    draw();
+    EXPECT_TRUE(near(viewPixel(vx, vy), c.want[0], c.want[1], c.want[2]));
+  }
+}
+
+TEST_F(Frame, BlocksLeftOfTheLiftAreDrawnRisingUpIt) {
+  // Board x -8 is drawn at x -5, 3 units lower: view (-0.96, 0.16).
+  addBlock(-8, 0, BlockState::Active, 30);
+  draw();
+  const double grey = 128 / 255.0;
+  EXPECT_TRUE(near(viewPixel(-0.96, 0.16), grey, grey, grey));
+  EXPECT_FALSE(near(viewPixel(-0.96, 0.40), grey, grey, grey, 10));
+  // Right of the lift a block is drawn where it is.
+  game().blocks = std::make_unique<BlockHolder>();
+  addBlock(-4.9f, 0, BlockState::Active, 30);
+  draw();
+  EXPECT_TRUE(near(viewPixel(-0.952, 0.40), grey, grey, grey));
+  EXPECT_FALSE(near(viewPixel(-0.96, 0.16), grey, grey, grey, 10));
+}
+
+TEST_F(Frame, TitleScreenLeavesOutPanelsGaugeAndHeatBar) {
+  placePanels();
+  game().heat = 6000;
+  // Panel (1, 3) centres on board (2, -6): view (-0.4, -0.08); the heat bar
+  // foot is at (-0.72, -0.46).
+  game().mode = GameMode::Play;
+  draw();
+  const double panel = 0.95 * 128 / 255 + 0.05 * defaultBackdrop(0.09) / 2;
+  EXPECT_TRUE(near(viewPixel(-0.4, -0.09), panel, panel, panel));
+  EXPECT_TRUE(near(viewPixel(-0.72, -0.46), 1.0, 0.4, 0.1));
+
+  game().mode = GameMode::Title;
+  game().modeTicks = 0;
+  draw();
+  const double backed = defaultBackdrop(-0.09) / 2;
+  EXPECT_TRUE(near(viewPixel(-0.4, -0.09), backed, backed, backed));
+  EXPECT_FALSE(near(viewPixel(-0.72, -0.46), 1.0, 0.4, 0.1, 40));
+}
+
+TEST_F(Frame, FlapsLieAlongTheCellFloorWhenClosedAndHangWhenOpen) {
+  placePanels();
+  // Flap of panel (0, 0): corner at board (1, -1); closed it lies from x -1
+  // to 1 at y -1 +- 0.2, open it hangs from y -1 to -3 at x 1 +- 0.2.
+  for (List<Panel>* p = game().panels->head->next.get(); p; p = p->next.get()) p->flapAngle = 0;
+  draw();
+  const test::Rgb closedFloor = viewPixel(-0.56, 0.32);  // board (0, -1)
+  const test::Rgb closedSide = viewPixel(-0.48, 0.24);   // board (1, -2)
+  for (List<Panel>* p = game().panels->head->next.get(); p; p = p->next.get()) p->flapAngle = 90;
+  draw();
+  const test::Rgb openFloor = viewPixel(-0.56, 0.32);
+  const test::Rgb openSide = viewPixel(-0.48, 0.24);
+  // The flap strip is the red one, drawn opaque over the cells.
+  EXPECT_TRUE(near(closedFloor, 1, 0, 0, 2));
+  EXPECT_TRUE(near(openSide, 1, 0, 0, 2));
+  EXPECT_FALSE(near(openFloor, 1, 0, 0, 60));
+  EXPECT_FALSE(near(closedSide, 1, 0, 0, 60));
+}
+
+TEST_F(Frame, DrawTextCutsAStringTooLongForItsBuffers) {
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(0, -80, 640, 640);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glColor4f(1, 1, 1, 1);
+  const std::string text(100, 'A');
+  drawText(text.data(), static_cast<int>(text.size()), -1, 0.3f, 0.04f, 0.04f, renderer().fontTexture, false);
+  // 42 glyphs of 0.04 from x -1 end at 0.68.
+  EXPECT_TRUE(near(viewPixel(0.66, 0.28), 1, 1, 1));
+  EXPECT_TRUE(near(viewPixel(0.70, 0.28), 0, 0, 0));
+  // Centred, the string is centred on what is drawn.
+  glClear(GL_COLOR_BUFFER_BIT);
+  drawText(text.data(), static_cast<int>(text.size()), 0, 0, 0.04f, 0.04f, renderer().fontTexture, true);
+  EXPECT_TRUE(near(viewPixel(-0.83, 0), 1, 1, 1));
+  EXPECT_TRUE(near(viewPixel(0.83, 0), 1, 1, 1));
+  EXPECT_TRUE(near(viewPixel(-0.85, 0), 0, 0, 0));
+  EXPECT_TRUE(near(viewPixel(0.85, 0), 0, 0, 0));
+  EXPECT_TRUE(near(viewPixel(0, 0.03), 0, 0, 0));
+  glClearColor(1, 1, 1, 1);
+  glDisable(GL_TEXTURE_2D);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+TEST(GlyphCell, CharactersMapToTheirFontCells) {
+  const struct {
+    char c;
+    int column, row;
+  } cells[] = {{'A', 0, 0}, {'H', 7, 0}, {'I', 0, 1}, {'Y', 0, 3}, {'Z', 1, 3}, {'0', 2, 3}, {'5', 7, 3},
+               {'6', 0, 4}, {'9', 3, 4}, {'!', 4, 4}, {'?', 5, 4}, {' ', 7, 4}, {'a', 7, 4}, {'.', 0, 5},
+               {':', 1, 5}, {'\'', 2, 5}, {'"', 3, 5}, {'-', 4, 5}, {'+', 5, 5}, {'[', 6, 5}, {']', 7, 5},
+               {'/', 0, 6}, {'<', 1, 6}, {'>', 2, 6}, {'~', 3, 6}, {'\x80', 7, 4}, {'\0', 7, 4}};
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(static_cast<int>(cell.c));
+    EXPECT_EQ(glyphCell(cell.c).column, cell.column);
+    EXPECT_EQ(glyphCell(cell.c).row, cell.row);
+  }
+}
+
+}  // namespace
