@@ -11,6 +11,10 @@ namespace {
 constexpr int kScoreFileEntries = 10;
 constexpr std::size_t kRecordBytes = 8;
 constexpr std::size_t kPathLimit = 256;  // bytes, with the terminating zero
+// A replay holds at most one event per tick; 2^23 events are over 38 hours
+// of a key change every tick. Records beyond them are ignored, so that no
+// file, however large, can exhaust the memory (about 256 MiB of nodes).
+constexpr long kMaxReplayEvents = 1l << 23;
 
 // An empty path stands for one that cannot be opened (it would not fit).
 std::string savePath(const Game& game, const char* name) {
@@ -95,7 +99,7 @@ void loadReplay(Game& game) {
   // Appending behind the last node keeps a long file linear to load.
   List<ReplayEvent>* last = game.replay.get();
   unsigned char record[kRecordBytes];
-  while (readRecord(f.get(), record)) {
+  for (long n = 0; n < kMaxReplayEvents && readRecord(f.get(), record); ++n) {
     last = last->pushFront();
     last->frame = readInt32(record);
     last->keys = readUint16(record + 4);

@@ -206,6 +206,23 @@ TEST_F(Files, LargeReplayLoadsInLinearTime) {
 
 // "/score.dat" and its terminating zero need 11 bytes, "/replay.dat" 12:
 // with a folder name of 245 bytes only the first fits in 256.
+// However large the file, loading stops at 2^23 events (a sparse file of
+// zero records just past that bound).
+TEST_F(Files, ReplayLoadIsBounded) {
+  const off_t events = (1l << 23) + 2;
+  {
+    std::FILE* f = std::fopen(replay().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), events * 8), 0);
+    std::fclose(f);
+  }
+  h.make();
+  loadReplay(*h.game);
+  long count = 0;
+  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get()) ++count;
+  EXPECT_EQ(count, 1l << 23);
+}
+
 TEST_F(Files, PathsBeyond256BytesActLikeUnopenableFiles) {
   h.make();
   struct Case {
