@@ -226,6 +226,7 @@ TEST(Scenario, BadArgumentsAndScriptsExitWithOneLine) {
       {"", "--frames ten", "--frames needs a whole number"},
       {"", "--shot 5", "--shot needs FRAME:FILE.png"},
       {"", "--shot 0:x.png", "--shot needs FRAME:FILE.png"},
+      {"", "--shot 4:a.png --shot 4:b.png", "--shot names frame 4 twice"},
       {"", "--keys /nonexistent/keys.txt", "cannot read key script"},
       {"", "--dir /nonexistent/folder", "no such folder"},
       {"1 1\n# fine\n2 nope\n", "", "line 3: bad key mask 'nope'"},

@@ -77,7 +77,11 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(saveFolder, ec)) return fail("no such folder '" + saveFolder + "'");
 
   std::map<long long, std::string> shots;
-  for (const Shot& shot : options.shots) shots[shot.frame] = shot.path;
+  for (const Shot& shot : options.shots) {
+    if (!shots.emplace(shot.frame, shot.path).second) {
+      return fail("--shot names frame " + std::to_string(shot.frame) + " twice");
+    }
+  }
   if (!shots.empty()) {
     const platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
     if (!platform::openWindow(request, error)) return fail("cannot open an offscreen window: " + error);
