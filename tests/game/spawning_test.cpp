@@ -137,8 +137,8 @@ TEST(Spawning, RefusedSpawnRetriesNextTick) {
   EXPECT_EQ(g.spawnKind, 1);
 }
 
-// The values after each level-up into the level shown, to the digits of
-// the design table.
+// The pace after each level-up into the level shown, to the digits the
+// tuning table gives.
 TEST(LevelUp, ProgressionTable) {
   struct Row {
     int level, nextLevelAt;
