@@ -140,7 +140,7 @@ inline std::vector<std::int16_t> atMusicVolume(const std::vector<std::int16_t>& 
 
 inline std::vector<std::int16_t> asSamples(const Bytes& bytes) {
   std::vector<std::int16_t> out(bytes.size() / 2);
-  std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 2);
   return out;
 }
 
