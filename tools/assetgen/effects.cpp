@@ -58,9 +58,9 @@ std::vector<float> hit(int n) {
   dsp::Svf click;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
-    s[i] += static_cast<float>(click.highpass(noise.next(), 5000 + 1500 * n, 0.3) * 0.25 * env(t, 0.0005, 0.006));
+    s[i] += static_cast<float>(click.highpass(noise.next(), 5000 + 1500 * n, 0.3) * 0.12 * env(t, 0.001, 0.006));
   }
-  dsp::fadeEdges(s, 0.001, 0.08);
+  dsp::fadeEdges(s, 0.002, 0.08);
   dsp::normalisePeak(s, kPeakDb);
   return s;
 }
@@ -86,7 +86,7 @@ std::vector<float> bomb() {
     const double mix = 1.1 * thump + 1.3 * burst + grit;
     s[i] = static_cast<float>(std::tanh(mix * 1.6));
   }
-  dsp::fadeEdges(s, 0.001, 0.25);
+  dsp::fadeEdges(s, 0.002, 0.25);
   dsp::normalisePeak(s, kPeakDb);
   return s;
 }
@@ -136,7 +136,7 @@ std::vector<float> levelUp() {
     addChime(s, start, hz * 2.0, 0.18, 1.0, 0.12);
   }
   for (double n : {84.0, 88.0, 91.0}) addChime(s, 0.33, dsp::midiToHz(n), 0.22, 0.8, 0.35);
-  dsp::fadeEdges(s, 0.001, 0.15);
+  dsp::fadeEdges(s, 0.002, 0.15);
   dsp::normalisePeak(s, kPeakDb);
   return s;
 }
@@ -169,7 +169,7 @@ std::vector<float> finish() {
       s[i] += static_cast<float>(wah.lowpass(v, cutoff, 0.55) * e * 0.5);
     }
   }
-  dsp::fadeEdges(s, 0.001, 0.3);
+  dsp::fadeEdges(s, 0.002, 0.3);
   dsp::normalisePeak(s, kPeakDb);
   return s;
 }

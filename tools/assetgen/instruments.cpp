@@ -135,7 +135,7 @@ void riser(const Sends& out, std::size_t at, std::size_t length, double gain) {
     const double p = static_cast<double>(i) / static_cast<double>(length);
     const double cutoff = 300.0 * std::pow(40.0, p);
     // The swell ends with a short fall, so nothing is cut off hard.
-    const double fall = std::min(1.0, static_cast<double>(length - i) / (0.02 * kRate));
+    const double fall = std::min(1.0, static_cast<double>(length - i) / (0.04 * kRate));
     const double e = gain * p * p * fall;
     const double l = fl.bandpass(noiseL.next(), cutoff, 0.6) * e;
     const double r = fr.bandpass(noiseR.next(), cutoff, 0.6) * e;

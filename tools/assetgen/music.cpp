@@ -197,9 +197,8 @@ Layers layersFor(Part part) {
   return {};
 }
 
-// Writes one segment, `bars` long, into the buses. The last bar lets every
-// held note go a little before the end: a breath before the downbeat,
-// which also keeps the sound at the seams quiet.
+// Writes one segment, `bars` long, into the buses. Notes ring on past the
+// segment's end; the caller folds that tail back onto its start.
 void arrange(const Segment& seg, const Sends& out) {
   const Clock clock(seg.section);
   const Layers L = layersFor(seg.part);
@@ -210,10 +209,7 @@ void arrange(const Segment& seg, const Sends& out) {
     const char* name = bridge ? kBridge[bar] : (seg.part == Part::Climax && bar >= 16 ? kChorus[bar - 16] : kVerse[bar % 16]);
     return chords().at(name);
   };
-  auto heldUntil = [&](int bar, double from, double to) {
-    const double limit = (bar == bars - 1) ? 14.0 : 16.0;
-    return clock.span(bar, from, std::min(to, limit));
-  };
+  auto heldUntil = [&](int bar, double from, double to) { return clock.span(bar, from, std::min(to, 16.0)); };
 
   for (int bar = 0; bar < bars; ++bar) {
     const Chord& ch = chordAt(bar);
@@ -228,7 +224,6 @@ void arrange(const Segment& seg, const Sends& out) {
     // Bass.
     const int root = ch.bass + tr;
     auto bassNote = [&](double pos, double len, int midi) {
-      if (pos >= (bar == bars - 1 ? 14.0 : 16.0)) return;
       instrument::bass(out, clock.at(bar, pos), heldUntil(bar, pos, pos + len), midi, L.bass, L.bassBright);
     };
     switch (L.bassPattern) {
@@ -257,7 +252,6 @@ void arrange(const Segment& seg, const Sends& out) {
     const double arpBright = bridge ? progress : L.arpBright;
     for (int k = 0; k < L.arpRate; ++k) {
       const double pos = 16.0 * k / L.arpRate;
-      if (bar == bars - 1 && pos >= 14.0) break;
       const int idx = kArpOrder[k % 8];
       const int note = (idx == 3 ? voicing[0] + 12 : voicing[static_cast<std::size_t>(idx)]) + 12;
       const double pan = (k % 2) ? 0.4 : -0.4;
@@ -280,7 +274,6 @@ void arrange(const Segment& seg, const Sends& out) {
         if (seg.part == Part::Climax && bar % 2 == 1) kicks.push_back(14);
       }
       for (double k : kicks) {
-        if (bar == bars - 1 && k >= 14.0) continue;
         const double swell = build ? 0.5 + 0.5 * (bar - (bars - 2) + k / 16.0) / 2.0 : 1.0;
         instrument::kick(out, clock.at(bar, k), L.kick * swell);
       }
@@ -306,7 +299,6 @@ void arrange(const Segment& seg, const Sends& out) {
       const int step = L.hatPattern == 3 ? 1 : 2;
       for (int h = 0; h < 16; h += step) {
         if (L.hatPattern == 1 && h % 4 != 2) continue;
-        if (bar == bars - 1 && h >= 14) break;
         const bool offbeat = h % 4 == 2;
         if (L.openHats && offbeat) {
           instrument::hat(out, clock.at(bar, h), L.hat * 0.8, true, 0.25);
@@ -320,7 +312,8 @@ void arrange(const Segment& seg, const Sends& out) {
     }
   }
   if (bridge) {
-    instrument::riser(out, clock.at(bars - 2, 0), clock.span(bars - 2, 0, 16) + clock.span(bars - 1, 0, 16), 0.35);
+    // The swell stops a sixteenth short of the climax: a breath before the drop.
+    instrument::riser(out, clock.at(bars - 2, 0), clock.span(bars - 2, 0, 16) + clock.span(bars - 1, 0, 15), 0.35);
   }
 
   // The tunes.
@@ -469,12 +462,25 @@ StereoMusic composeMusic() {
       music.right[static_cast<std::size_t>(s.start + i)] = static_cast<float>(r);
     }
   }
+  // The bridge hands over to the climax the way the climax's own loop does:
+  // its last 10 ms blend into the climax's last 10 ms, so the drop is as
+  // smooth as the loop point, for the ear and for the encoder.
+  const MusicSection& bridge = sections[3];
+  const MusicSection& climax = sections[4];
+  constexpr long kBlend = kRate / 100;
+  for (long i = 0; i < kBlend; ++i) {
+    const double w = 0.5 * (1.0 - std::cos(dsp::kPi * static_cast<double>(i + 1) / kBlend));
+    const auto to = static_cast<std::size_t>(bridge.start + bridge.length - kBlend + i);
+    const auto from = static_cast<std::size_t>(climax.start + climax.length - kBlend + i);
+    music.left[to] = static_cast<float>(music.left[to] * (1.0 - w) + music.left[from] * w);
+    music.right[to] = static_cast<float>(music.right[to] * (1.0 - w) + music.right[from] * w);
+  }
+
   // Past the climax's loop end the file has one more frame: the climax's
   // first frame again, as if it had looped.
-  const MusicSection& last = sections[4];
-  for (long i = last.start + last.length; i < static_cast<long>(total); ++i) {
-    music.left[static_cast<std::size_t>(i)] = music.left[static_cast<std::size_t>(i - last.length)];
-    music.right[static_cast<std::size_t>(i)] = music.right[static_cast<std::size_t>(i - last.length)];
+  for (long i = climax.start + climax.length; i < static_cast<long>(total); ++i) {
+    music.left[static_cast<std::size_t>(i)] = music.left[static_cast<std::size_t>(i - climax.length)];
+    music.right[static_cast<std::size_t>(i)] = music.right[static_cast<std::size_t>(i - climax.length)];
   }
 
   double peak = 0.0;

@@ -25,7 +25,7 @@ void drawTile(Canvas& c, double x, double y, double s, const Rgba& base, const R
   const double in = s * 0.06;
   const double bevel = s * 0.11;
   const Rgba light = mix(base, kWhite, 0.55);
-  const Rgba dark = scaled(base, 0.55);
+  const Rgba dark = scaled(base, 0.68);
   const RoundedRect body{x + in, y + in, x + s - in, y + s - in, r * 0.8};
   c.fill(x, y, x + s, y + s, body, [=](double px, double py) {
     // Which edge is nearest decides light or dark; the diagonal split
@@ -36,7 +36,7 @@ void drawTile(Canvas& c, double x, double y, double s, const Rgba& base, const R
   });
   const RoundedRect face{x + in + bevel, y + in + bevel, x + s - in - bevel, y + s - in - bevel, r * 0.5};
   const Rgba top = mix(base, kWhite, 0.18);
-  const Rgba bottom = scaled(base, 0.86);
+  const Rgba bottom = scaled(base, 0.94);
   c.fill(x, y, x + s, y + s, face, [=](double, double py) {
     return mix(top, bottom, std::clamp((py - face.y0) / (face.y1 - face.y0), 0.0, 1.0));
   });
