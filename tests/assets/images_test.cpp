@@ -7,7 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -188,9 +188,11 @@ const double kKindColours[5][3] = {
 
 TEST(PanelSheet, IsNineSquareStripsSideBySide) {
   const std::string info = identify(imgPath("panel.png"));
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(info, m, std::regex("(\\d+) (\\d+) srgba PNG"))) << info;
-  const int width = std::stoi(m[1]), height = std::stoi(m[2]);
+  int width = 0, height = 0;
+  char channels[16] = {}, format[16] = {};
+  ASSERT_EQ(std::sscanf(info.c_str(), "%d %d %15s %15s", &width, &height, channels, format), 4) << info;
+  EXPECT_STREQ(channels, "srgba");
+  EXPECT_STREQ(format, "PNG");
   EXPECT_EQ(width % 9, 0);
   EXPECT_EQ(width / 9, height) << "strips are square, as the cells they cover";
   EXPECT_GE(height, 26) << "at least one texel a screen pixel at 26 px a cell";
@@ -273,9 +275,13 @@ TEST(WindowIcon, GeneratedSourceHoldsA32By32PictureWithFourDifferentQuarters) {
   const std::size_t open = source.find("= {");
   ASSERT_NE(open, std::string::npos);
   std::vector<int> bytes;
-  const std::regex number("\\d+");
-  const std::string body = source.substr(open, source.find("};", open) - open);
-  for (std::sregex_iterator it(body.begin(), body.end(), number), end; it != end; ++it) bytes.push_back(std::stoi(it->str()));
+  const std::string body = source.substr(open + 3, source.find("};", open) - open - 3);
+  std::size_t at = 0;
+  while ((at = body.find_first_of("0123456789", at)) != std::string::npos) {
+    std::size_t used = 0;
+    bytes.push_back(std::stoi(body.substr(at), &used));
+    at += used;
+  }
   ASSERT_EQ(bytes.size(), 32u * 32u * 4u);
   auto centre = [&](int qx, int qy) {
     const std::size_t i = (static_cast<std::size_t>(qy * 16 + 8) * 32 + qx * 16 + 8) * 4;

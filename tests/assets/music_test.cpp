@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -61,7 +62,8 @@ class Decoder {
       const long got = ov_read(&file_, buffer, static_cast<int>(want), 0, 2, 1, &link);
       if (got <= 0) break;
       for (long i = 0; i + 1 < got; i += 2) {
-        out.push_back(static_cast<std::int16_t>((buffer[i] & 0xFF) | (buffer[i + 1] << 8)) / 32768.0);
+        const auto low = static_cast<unsigned char>(buffer[i]), high = static_cast<unsigned char>(buffer[i + 1]);
+        out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8))) / 32768.0);
       }
     }
     return out;

@@ -39,7 +39,7 @@ std::vector<double> samplesOf(const std::string& file) {
   EXPECT_EQ(parseWave(bytes.data(), bytes.size(), wave), WaveOk) << file;
   std::vector<double> out;
   for (std::size_t i = 0; i + 1 < wave.data.size(); i += 2) {
-    const auto v = static_cast<std::int16_t>(wave.data[i] | (wave.data[i + 1] << 8));
+    const auto v = static_cast<std::int16_t>(static_cast<std::uint16_t>(wave.data[i] | (wave.data[i + 1] << 8)));
     out.push_back(v / 32768.0);
   }
   return out;
