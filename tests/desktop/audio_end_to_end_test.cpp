@@ -90,6 +90,9 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   test::writeText(dir.file("run.sh"),
                   "set -u\n"
                   "cd \"$2\"\n"
+                  // The sanitizer build would fail the exit on what the desktop
+                  // libraries under SDL (D-Bus) never free.
+                  "export ASAN_OPTIONS=detect_leaks=0\n"
                   "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=wave ALSOFT_CONF=\"$2/openal.conf\" ./morvandel > game.log 2>&1 &\n"
                   "pid=$!\n"
                   "w=$(timeout 20 xdotool search --sync --name '^Morvandel$' | head -1)\n"
@@ -108,7 +111,10 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   test::runCommand(std::string(MORVANDEL_WITH_XVFB) + " bash '" + dir.file("run.sh") + "' " + MORVANDEL_X11_CLOSE +
                        " '" + dir.path() + "' 2>&1",
                    &out);
-  ASSERT_NE(out.find("exit=0"), std::string::npos) << out;
+  if (out.find("exit=0") == std::string::npos) {
+    const std::vector<std::uint8_t> log = test::readFile(dir.file("game.log"));
+    FAIL() << out << std::string(log.begin(), log.end());
+  }
 
   const Recording r = readRecording(test::readFile(dir.file("out.wav")));
   ASSERT_EQ(r.rate, 44100u);
