@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "dsp.h"
 #include "instruments.h"
@@ -441,8 +442,16 @@ StereoMusic composeMusic() {
   music.left.assign(total, 0.0f);
   music.right.assign(total, 0.0f);
 
-  std::vector<StereoBus> rendered;
-  for (int k = 0; k < 5; ++k) rendered.push_back(renderSegment(Segment{parts[k], sections[k], k == 4 ? 2 : 0}));
+  // The segments do not touch each other, so each renders on its own
+  // thread; the result is the same as one after the other.
+  std::vector<StereoBus> rendered(5);
+  std::vector<std::thread> workers;
+  for (std::size_t k = 0; k < 5; ++k) {
+    workers.emplace_back([&rendered, &sections, &parts, k] {
+      rendered[k] = renderSegment(Segment{parts[k], sections[k], k == 4 ? 2 : 0});
+    });
+  }
+  for (std::thread& w : workers) w.join();
 
   for (int k = 0; k < 5; ++k) {
     const MusicSection& s = sections[k];
