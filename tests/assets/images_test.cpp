@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "render/texture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -264,6 +265,32 @@ TEST(PanelSheet, CellsLetTheBackdropThroughAndTheFlapBarIsSolid) {
   // across the whole bar must be opaque so it never breaks up.
   const int w = sheet.width / 9;
   for (int x = 1; x < w - 1; ++x) EXPECT_EQ(sheet.at(2 * w + x, sheet.height / 2)[3], 255) << x;
+}
+
+// ---------------------------------------------------------- game reader
+
+TEST(GameTextureReader, DecodesBothSheetsToTheSamePixels) {
+  for (const char* name : {"font.png", "panel.png"}) {
+    SCOPED_TRACE(name);
+    const Image reference = readPng(imgPath(name));
+    ASSERT_GT(reference.width, 0);
+    std::FILE* file = std::fopen(imgPath(name).c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    DecodedImage decoded;
+    const int result = decodePng(file, decoded);
+    if (result != 0) std::fclose(file);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(decoded.width, static_cast<std::uint32_t>(reference.width));
+    ASSERT_EQ(decoded.height, static_cast<std::uint32_t>(reference.height));
+    int mismatches = 0;
+    for (std::size_t i = 0; i < reference.rgba.size(); i += 4) {
+      // The game keeps blue, green, red, alpha.
+      const std::uint8_t* p = decoded.pixels.get() + i;
+      mismatches += p[0] != reference.rgba[i + 2] || p[1] != reference.rgba[i + 1] || p[2] != reference.rgba[i] ||
+                    p[3] != reference.rgba[i + 3];
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
 }
 
 // ------------------------------------------------------------------ icon
