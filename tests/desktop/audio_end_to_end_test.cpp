@@ -98,9 +98,12 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
                   "w=$(timeout 20 xdotool search --sync --name '^Morvandel$' | head -1)\n"
                   "[ -n \"$w\" ] || { echo no-window; kill $pid; exit 9; }\n"
                   "xdotool windowfocus --sync $w; xdotool mousemove --window $w 320 294\n"
-                  "sleep 2\n"
-                  // A tap pressed while the game still loads can be lost; a
-                  // second one falls into the run and only works the flaps.
+                  // The recording starts when the sound bank opens its voices,
+                  // just before the main loop. A tap pressed while the game
+                  // still loads can be lost; a later one falls into the run and
+                  // only works the flaps.
+                  "for i in $(seq 1 200); do [ -s out.wav ] && break; sleep 0.1; done\n"
+                  "sleep 1\n"
                   "for t in 1 2; do xdotool keydown space; sleep 0.1; xdotool keyup space; sleep 0.5; done\n"
                   "sleep 6\n"
                   "\"$1\" Morvandel\n"
