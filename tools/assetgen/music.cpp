@@ -159,43 +159,118 @@ class Clock {
   double perBar_;
 };
 
+// How loud each layer plays in a part (0: silent) and how it plays.
 struct Layers {
-  double kick;
-  int kickPattern;  // 1: beats 1 and 3, 2: with a push, 3: every beat
-  double snare;
-  bool fills;
-  double hat;
-  int hatPattern;  // 1: off-beats, 2: eighths, 3: sixteenths
-  bool openHats;
-  double bass;
-  int bassPattern;  // 1: halves, 2: eighths, 3: octaves, 4: syncopated
-  double bassBright;
-  double pad;
-  double padCutoff;
-  double arp;
-  int arpRate;  // notes a bar
-  double arpBright;
-  double lead;
-  double leadBright;
-  double harmony;
-  double bell;
-  double crash;
+  double kick = 0;
+  int kickPattern = 0;  // 1: beats 1 and 3, 2: with a push, 3: every beat
+  double snare = 0;
+  bool fills = false;
+  double hat = 0;
+  int hatPattern = 0;  // 1: off-beats, 2: eighths, 3: sixteenths
+  bool openHats = false;
+  double bass = 0;
+  int bassPattern = 1;  // 1: halves, 2: eighths, 3: octaves, 4: syncopated
+  double bassBright = 0;
+  double pad = 0;
+  double padCutoff = 1000;  // Hz
+  double arp = 0;
+  int arpRate = 8;  // notes a bar
+  double arpBright = 0;
+  double lead = 0;
+  double leadBright = 0;
+  double harmony = 0;
+  double bell = 0;
+  double crash = 0;
 };
 
+// Each part adds to the one before: the intensity climbs section by section.
 Layers layersFor(Part part) {
-  switch (part) {
-    case Part::Calm:
-      return {0.55, 1, 0.0, false, 0.10, 1, false, 0.30, 1, 0.1, 0.085, 1100, 0.10, 8, 0.2, 0.0, 0.0, 0.0, 0.17, 0.22};
-    case Part::Groove:
-      return {0.7, 2, 0.42, true, 0.13, 2, false, 0.34, 2, 0.35, 0.08, 1400, 0.095, 8, 0.4, 0.15, 0.3, 0.0, 0.0, 0.3};
-    case Part::Drive:
-      return {0.8, 3, 0.48, true, 0.15, 3, true, 0.36, 3, 0.6, 0.075, 1800, 0.095, 16, 0.6, 0.15, 0.6, 0.07, 0.06, 0.36};
-    case Part::Bridge:
-      return {0.75, 0, 0.4, false, 0.0, 0, false, 0.28, 1, 0.2, 0.1, 900, 0.09, 16, 0.0, 0.0, 0.0, 0.0, 0.16, 0.26};
-    case Part::Climax:
-      return {0.85, 3, 0.52, true, 0.16, 3, true, 0.38, 4, 0.85, 0.075, 2200, 0.1, 16, 0.8, 0.16, 1.0, 0.08, 0.055, 0.38};
+  Layers l;
+  l.pad = 0.085;
+  l.padCutoff = 1100;
+  l.bass = 0.30;
+  l.bassBright = 0.1;
+  l.arp = 0.10;
+  l.arpBright = 0.2;
+  l.kick = 0.55;
+  l.kickPattern = 1;
+  l.hat = 0.10;
+  l.hatPattern = 1;
+  l.bell = 0.17;
+  l.crash = 0.22;
+  if (part == Part::Calm) return l;
+  if (part == Part::Bridge) {
+    // A breakdown: pad, bass, a bell tune and an opening arpeggio; the drums
+    // only come back for the build into the climax.
+    l.pad = 0.1;
+    l.padCutoff = 900;
+    l.bass = 0.28;
+    l.bassBright = 0.2;
+    l.arp = 0.09;
+    l.arpRate = 16;
+    l.kick = 0.75;
+    l.kickPattern = 0;
+    l.snare = 0.4;
+    l.hat = 0;
+    l.hatPattern = 0;
+    l.bell = 0.16;
+    l.crash = 0.26;
+    return l;
   }
-  return {};
+  // Groove: backbeat, moving bass, the theme on the lead.
+  l.pad = 0.08;
+  l.padCutoff = 1400;
+  l.bass = 0.34;
+  l.bassPattern = 2;
+  l.bassBright = 0.35;
+  l.arp = 0.095;
+  l.arpBright = 0.4;
+  l.kick = 0.7;
+  l.kickPattern = 2;
+  l.snare = 0.42;
+  l.fills = true;
+  l.hat = 0.13;
+  l.hatPattern = 2;
+  l.lead = 0.15;
+  l.leadBright = 0.3;
+  l.bell = 0;
+  l.crash = 0.3;
+  if (part == Part::Groove) return l;
+  // Drive: four on the floor, sixteenth hats, octave bass, a second voice.
+  l.pad = 0.075;
+  l.padCutoff = 1800;
+  l.bass = 0.36;
+  l.bassPattern = 3;
+  l.bassBright = 0.6;
+  l.arpRate = 16;
+  l.arpBright = 0.6;
+  l.kick = 0.8;
+  l.kickPattern = 3;
+  l.snare = 0.48;
+  l.hat = 0.15;
+  l.hatPattern = 3;
+  l.openHats = true;
+  l.leadBright = 0.6;
+  l.harmony = 0.07;
+  l.bell = 0.06;
+  l.crash = 0.36;
+  if (part == Part::Drive) return l;
+  // Climax: everything, brighter and harder, a tone higher.
+  l.padCutoff = 2200;
+  l.bass = 0.38;
+  l.bassPattern = 4;
+  l.bassBright = 0.85;
+  l.arp = 0.1;
+  l.arpBright = 0.8;
+  l.kick = 0.85;
+  l.snare = 0.52;
+  l.hat = 0.16;
+  l.lead = 0.16;
+  l.leadBright = 1.0;
+  l.harmony = 0.08;
+  l.bell = 0.055;
+  l.crash = 0.38;
+  return l;
 }
 
 // Writes one segment, `bars` long, into the buses. Notes ring on past the
