@@ -24,9 +24,11 @@ void scaleSamples(std::uint8_t* bytes, std::uint32_t count, double volume) {
   }
 }
 
+// Little-endian signed 16-bit samples; never more than asked for.
 long decode(OggVorbis_File* decoder, std::uint8_t* into, std::uint32_t bytes) {
   int link = 0;
-  return ov_read(decoder, reinterpret_cast<char*>(into), static_cast<int>(bytes), 0, 2, 1, &link);
+  const long got = ov_read(decoder, reinterpret_cast<char*>(into), static_cast<int>(bytes), 0, 2, 1, &link);
+  return got > static_cast<long>(bytes) ? static_cast<long>(bytes) : got;
 }
 
 }  // namespace
