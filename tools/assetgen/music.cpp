@@ -186,89 +186,89 @@ struct Layers {
 // Each part adds to the one before: the intensity climbs section by section.
 Layers layersFor(Part part) {
   Layers l;
-  l.pad = 0.085;
+  l.pad = 0.059;
   l.padCutoff = 1100;
-  l.bass = 0.30;
+  l.bass = 0.42;
   l.bassBright = 0.1;
   l.arp = 0.10;
   l.arpBright = 0.2;
-  l.kick = 0.55;
+  l.kick = 0.44;
   l.kickPattern = 1;
   l.hat = 0.10;
   l.hatPattern = 1;
-  l.bell = 0.17;
+  l.bell = 0.255;
   l.crash = 0.22;
   if (part == Part::Calm) return l;
   if (part == Part::Bridge) {
     // A breakdown: pad, bass, a bell tune and an opening arpeggio; the drums
     // only come back for the build into the climax.
-    l.pad = 0.1;
+    l.pad = 0.07;
     l.padCutoff = 900;
-    l.bass = 0.28;
+    l.bass = 0.392;
     l.bassBright = 0.2;
     l.arp = 0.09;
     l.arpRate = 16;
-    l.kick = 0.75;
+    l.kick = 0.6;
     l.kickPattern = 0;
     l.snare = 0.4;
     l.hat = 0;
     l.hatPattern = 0;
-    l.bell = 0.16;
+    l.bell = 0.24;
     l.crash = 0.26;
     return l;
   }
   // Groove: backbeat, moving bass, the theme on the lead.
-  l.pad = 0.08;
+  l.pad = 0.056;
   l.padCutoff = 1400;
-  l.bass = 0.34;
+  l.bass = 0.476;
   l.bassPattern = 2;
   l.bassBright = 0.35;
   l.arp = 0.095;
   l.arpBright = 0.4;
-  l.kick = 0.7;
+  l.kick = 0.56;
   l.kickPattern = 2;
   l.snare = 0.42;
   l.fills = true;
   l.hat = 0.13;
   l.hatPattern = 2;
-  l.lead = 0.15;
+  l.lead = 0.3;
   l.leadBright = 0.3;
   l.bell = 0;
   l.crash = 0.3;
   if (part == Part::Groove) return l;
   // Drive: four on the floor, sixteenth hats, octave bass, a second voice.
-  l.pad = 0.075;
+  l.pad = 0.052;
   l.padCutoff = 1800;
-  l.bass = 0.36;
+  l.bass = 0.504;
   l.bassPattern = 3;
   l.bassBright = 0.6;
   l.arpRate = 16;
   l.arpBright = 0.6;
-  l.kick = 0.8;
+  l.kick = 0.64;
   l.kickPattern = 3;
   l.snare = 0.48;
   l.hat = 0.15;
   l.hatPattern = 3;
   l.openHats = true;
   l.leadBright = 0.6;
-  l.harmony = 0.07;
-  l.bell = 0.06;
+  l.harmony = 0.14;
+  l.bell = 0.09;
   l.crash = 0.36;
   if (part == Part::Drive) return l;
   // Climax: everything, brighter and harder, a tone higher.
   l.padCutoff = 2200;
-  l.bass = 0.38;
+  l.bass = 0.532;
   l.bassPattern = 4;
   l.bassBright = 0.85;
   l.arp = 0.1;
   l.arpBright = 0.8;
-  l.kick = 0.85;
+  l.kick = 0.68;
   l.snare = 0.52;
   l.hat = 0.16;
-  l.lead = 0.16;
+  l.lead = 0.32;
   l.leadBright = 1.0;
-  l.harmony = 0.08;
-  l.bell = 0.055;
+  l.harmony = 0.16;
+  l.bell = 0.083;
   l.crash = 0.38;
   return l;
 }
@@ -360,7 +360,10 @@ void arrange(const Segment& seg, const Sends& out) {
         if (!(fillBar && s == 12.0)) instrument::snare(out, clock.at(bar, s), L.snare);
       }
       if (fillBar) {
-        for (int k = 0; k < 4; ++k) instrument::snare(out, clock.at(bar, 12 + k * 0.5 * (bar == bars - 1 ? 1 : 2)), L.snare * (0.55 + 0.15 * k));
+        // Four strokes rising into the next bar; the section's last fill
+        // runs twice as fast.
+        const double spacing = bar == bars - 1 ? 0.5 : 1.0;
+        for (int k = 0; k < 4; ++k) instrument::snare(out, clock.at(bar, 12 + k * spacing), L.snare * (0.55 + 0.15 * k));
       }
     }
     if (build) {
