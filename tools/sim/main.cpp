@@ -93,8 +93,6 @@ int main(int argc, char** argv) {
   gameOptions.saveFolder = saveFolder;
   std::unique_ptr<Game> game = createGame(gameOptions);
   if (options.replay && game->replayExists == 0) {
-    game.reset();
-    platform::closeWindow();
     return fail("no replay.dat in '" + saveFolder + "'");
   }
   game->sounds->clearRequests();
@@ -155,7 +153,9 @@ int main(int argc, char** argv) {
   if (status == 0 && !shots.empty()) {
     status = fail("no frame " + std::to_string(shots.begin()->first) + " was run for its screenshot");
   }
+  // The renderer goes while its context is current. The window itself is
+  // left to the process exit: closing it unloads the GL driver, whose own
+  // allocations would then count as leaks in a sanitizer build.
   game.reset();
-  platform::closeWindow();
   return status;
 }
