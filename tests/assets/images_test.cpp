@@ -96,14 +96,18 @@ TEST(FontSheet, EveryTableCellHoldsAGlyphWithAMarginAndNothingElseIsDrawn) {
     used[static_cast<std::size_t>(cell.row * 8 + cell.column)] = true;
     const Ink ink = inkIn(sheet, cell);
     EXPECT_GE(ink.count, 24) << "glyph '" << ch << "' is missing or too faint";
-    // Glyphs are set side by side with no spacing: the last column and row
-    // of squares in every cell stay empty.
-    EXPECT_LE(ink.right, 27) << ch;
-    EXPECT_LE(ink.bottom, 27) << ch;
+    // Glyphs are set side by side with no spacing: the last squares of
+    // every cell stay empty. And the smooth font samples exactly on cell
+    // edges, so ink on a cell's first row or column would show as a line
+    // under or beside the neighbouring glyph (a space would draw "_").
+    EXPECT_LE(ink.right, 28) << ch;
+    EXPECT_LE(ink.bottom, 28) << ch;
+    EXPECT_GE(ink.top, 1) << ch;
+    EXPECT_GE(ink.left, 1) << ch;
     if (std::isalnum(static_cast<unsigned char>(ch))) {
-      EXPECT_LE(ink.top, 3) << "glyph '" << ch << "' does not start at the top of its cell";
-      EXPECT_LE(ink.left, 3) << ch;
-      EXPECT_GE(ink.bottom, 24) << "glyph '" << ch << "' is not full height";
+      EXPECT_LE(ink.top, 1) << "glyph '" << ch << "' does not start at the top of its cell";
+      EXPECT_LE(ink.left, 4) << ch;
+      EXPECT_GE(ink.bottom, 25) << "glyph '" << ch << "' is not full height";
     }
   }
   for (int i = 0; i < 64; ++i) {

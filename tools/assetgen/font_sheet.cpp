@@ -7,10 +7,13 @@ namespace assetgen {
 
 namespace {
 
-// Letters and figures are drawn on a 7 x 7 grid, 4 pixels a square; the
-// eighth row and column stay empty, because the game sets glyphs side by
-// side with no spacing of its own. Key symbols use a finer 14 x 14 grid,
-// 2 pixels a square, over the same 28 x 28 box.
+// Letters and figures are drawn on a 7 x 7 grid, 4 pixels a square, in a
+// 28 x 28 box one pixel in from the cell's top left corner: the game sets
+// glyphs side by side with no spacing of its own, and its smooth font
+// samples right on the cell edges, where a glyph touching the edge of the
+// next cell down or across would show through as a stray line. Key symbols
+// use a finer 14 x 14 grid, 2 pixels a square, over the same box.
+constexpr int kInset = 1;
 struct Glyph {
   char ch;
   std::array<const char*, 7> rows;
@@ -126,8 +129,8 @@ void drawGrid(Canvas& sheet, Cell cell, const std::array<const char*, N>& rows, 
       if (rows[gy][gx] != '#') continue;
       for (int y = 0; y < square; ++y) {
         for (int x = 0; x < square; ++x) {
-          sheet.set(cell.column * kFontCell + static_cast<int>(gx) * square + x,
-                    cell.row * kFontCell + static_cast<int>(gy) * square + y, white);
+          sheet.set(cell.column * kFontCell + kInset + static_cast<int>(gx) * square + x,
+                    cell.row * kFontCell + kInset + static_cast<int>(gy) * square + y, white);
         }
       }
     }

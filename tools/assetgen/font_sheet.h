@@ -1,5 +1,5 @@
 // The bitmap font: 256 x 256, 8 x 8 cells of 32 x 32, white glyphs on
-// transparent, each glyph's top edge at its cell's top edge.
+// transparent, each glyph's top edge at its cell's top edge (one pixel in).
 #pragma once
 
 #include "canvas.h"
