@@ -9,6 +9,8 @@
 namespace {
 
 namespace hl = platform::headless;
+using audiotest::expectStretches;
+using audiotest::matching;
 using Samples = std::vector<std::int16_t>;
 
 constexpr double kRate = 44100;
@@ -42,42 +44,6 @@ class MusicTest : public ::testing::Test {
   test::TempDir dir;
   long tick_ = 0;
 };
-
-// Frames (stereo sample pairs) of `a` from frame `at` that equal `b` from frame `from`.
-std::size_t matching(const Samples& a, std::size_t at, const Samples& b, std::size_t from) {
-  std::size_t n = 0;
-  while (2 * (at + n) + 1 < a.size() && 2 * (from + n) + 1 < b.size() && a[2 * (at + n)] == b[2 * (from + n)] &&
-         a[2 * (at + n) + 1] == b[2 * (from + n) + 1]) {
-    ++n;
-  }
-  return n;
-}
-
-std::size_t frameAt(double seconds) { return static_cast<std::size_t>(seconds * kRate); }
-
-// Follows the played output through a chain of stretches of the file. Each
-// stretch must start within one frame of its time in the file and run for
-// its length within one frame; the last one may end with the output.
-void expectStretches(const Samples& out, const Samples& ref, const std::vector<std::pair<double, double>>& stretches) {
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < stretches.size(); ++i) {
-    SCOPED_TRACE("stretch " + std::to_string(i) + " from " + std::to_string(stretches[i].first) + " s");
-    const std::size_t ideal = frameAt(stretches[i].first);
-    std::size_t best = 0, bestFrom = 0;
-    for (std::size_t from = ideal > 1 ? ideal - 1 : 0; from <= ideal + 1; ++from) {
-      const std::size_t n = matching(out, at, ref, from);
-      if (n > best) best = n, bestFrom = from;
-    }
-    ASSERT_GT(best, 0u) << "at output frame " << at;
-    EXPECT_NEAR(static_cast<double>(bestFrom), static_cast<double>(ideal), 1.0);
-    if (i + 1 < stretches.size()) {
-      EXPECT_NEAR(static_cast<double>(best), stretches[i].second * kRate, 1.0);
-    } else {
-      EXPECT_EQ(at + best, out.size() / 2) << "the output ends inside the last stretch";
-    }
-    at += best;
-  }
-}
 
 TEST_F(MusicTest, AShortFileLoopsWholeWithoutAGap) {
   // Shorter than one buffer, between one and two, and longer than two.
