@@ -161,4 +161,51 @@ TEST(Music, EverySectionLoopsWithoutAJump) {
   }
 }
 
+TEST(Music, BeatsAt132AMinuteWithEverySectionStartingOnADownbeat) {
+  Decoder d;
+  ASSERT_TRUE(d.ok());
+  const long total = 7056000;
+  const std::vector<double> all = d.read(0, total);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(total * 2));
+  // Onsets: the rise of the short-term energy of the signal's slope, in
+  // hops of 10 ms.
+  constexpr long kHop = 441;
+  std::vector<double> energy;
+  for (long h = 0; h + 1 < total / kHop; ++h) {
+    double e = 0;
+    for (long f = h * kHop + 1; f < (h + 1) * kHop; ++f) {
+      const double slope = (all[f * 2] + all[f * 2 + 1]) - (all[(f - 1) * 2] + all[(f - 1) * 2 + 1]);
+      e += slope * slope;
+    }
+    energy.push_back(e);
+  }
+  std::vector<double> onset(energy.size(), 0.0);
+  for (std::size_t h = 1; h < energy.size(); ++h) onset[h] = std::max(0.0, energy[h] - energy[h - 1]);
+
+  // The strongest period between 0.35 s and 0.6 s is the beat: 60 / 132 s.
+  const std::size_t from = 29091 / 10, to = 87273 / 10;  // the groove and drive sections
+  long bestLag = 0;
+  double best = -1;
+  for (long lag = 35; lag <= 60; ++lag) {
+    double sum = 0;
+    for (std::size_t h = from; h + static_cast<std::size_t>(lag) < to; ++h) sum += onset[h] * onset[h + static_cast<std::size_t>(lag)];
+    if (sum > best) {
+      best = sum;
+      bestLag = lag;
+    }
+  }
+  EXPECT_NEAR(bestLag * 0.01, 60.0 / 132.0, 0.011);
+
+  // Each section (and the bridge) opens with a hit: its onset is among the
+  // strongest few percent of the whole piece.
+  std::vector<double> sorted = onset;
+  std::sort(sorted.begin(), sorted.end());
+  const double strong = sorted[sorted.size() * 95 / 100];
+  for (double start : {0.0, 29.091, 58.182, 87.273, 101.818}) {
+    const auto h = static_cast<std::size_t>(start * 100);
+    const double here = std::max({onset[h], onset[h + 1], h > 0 ? onset[h - 1] : 0.0});
+    EXPECT_GE(here, strong) << "no downbeat at " << start << " s";
+  }
+}
+
 }  // namespace
