@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,7 +15,6 @@
 
 namespace {
 
-using test::Json;
 using test::TempDir;
 
 // Deterministic pseudo-random numbers for the script (64-bit LCG).
@@ -80,11 +82,30 @@ std::string simulated(const std::string& line) {
 
 using TickKey = std::tuple<int, int, int>;  // mode, playTicks, modeTicks
 
+// A top-level integer field of a line, read without parsing the whole line
+// (the traces are long, and the sanitizer build is slow at it).
+int intField(const std::string& line, const char* name) {
+  const std::string key = std::string("\"") + name + "\":";
+  const std::size_t at = line.find(key);
+  if (at == std::string::npos) throw std::runtime_error(std::string("no field ") + name);
+  return std::atoi(line.c_str() + at + key.size());
+}
+
+std::string soundsOf(const std::string& line) {
+  const std::string key = "\"sounds\":[";
+  const std::size_t at = line.find(key) + key.size();
+  return line.substr(at, line.find(']', at) - at);
+}
+
+struct Tick {
+  int mode, playTicks, modeTicks, ticks, score, level, newRank, overheatTicks;
+};
+
 struct Trace {
   std::vector<std::string> states;  // simulated part of each line of the run
-  std::vector<std::string> sounds;  // the sounds of each line, joined
+  std::vector<std::string> sounds;  // the sounds of each line, as written
   std::map<TickKey, std::size_t> index;
-  std::vector<Json> lines;
+  std::vector<Tick> lines;
 };
 
 // The lines of the run from its first Play tick up to `extra` lines after
@@ -93,19 +114,18 @@ Trace runOf(const test::SimRun& run, int extra) {
   Trace t;
   bool started = false;
   int overAt = -1;
-  for (std::size_t i = 0; i < run.lines.size(); ++i) {
-    const Json j = Json::parse(run.lines[i]);
-    const int mode = j["mode"].i();
-    if (!started && mode != 1) continue;
+  for (const std::string& line : run.lines) {
+    const Tick k{intField(line, "mode"),  intField(line, "playTicks"), intField(line, "modeTicks"),
+                 intField(line, "ticks"), intField(line, "score"),     intField(line, "level"),
+                 intField(line, "newRank"), intField(line, "overheatTicks")};
+    if (!started && k.mode != 1) continue;
     started = true;
-    if (mode == 0) break;
-    if (mode == 2 && overAt < 0) overAt = static_cast<int>(t.states.size());
-    std::string sounds;
-    for (const Json& s : j["sounds"].items) sounds += s.text + " ";
-    t.index[{mode, j["playTicks"].i(), j["modeTicks"].i()}] = t.states.size();
-    t.states.push_back(simulated(run.lines[i]));
-    t.sounds.push_back(sounds);
-    t.lines.push_back(j);
+    if (k.mode == 0) break;
+    if (k.mode == 2 && overAt < 0) overAt = static_cast<int>(t.states.size());
+    t.index[{k.mode, k.playTicks, k.modeTicks}] = t.states.size();
+    t.states.push_back(simulated(line));
+    t.sounds.push_back(soundsOf(line));
+    t.lines.push_back(k);
     if (overAt >= 0 && static_cast<int>(t.states.size()) > overAt + extra) break;
   }
   return t;
@@ -136,34 +156,35 @@ class Determinism : public ::testing::Test {
     ASSERT_EQ(run.status, 0) << run.stderrText;
     const Trace replay = runOf(run, 0);
     ASSERT_FALSE(replay.states.empty());
-    EXPECT_EQ(replay.lines.back()["mode"].i(), 2) << "the playback reached no game over";
+    EXPECT_EQ(replay.lines.back().mode, 2) << "the playback reached no game over";
     std::size_t previous = 0;
     int compared = 0;
     for (std::size_t i = 0; i < replay.states.size(); ++i) {
-      const Json& j = replay.lines[i];
-      const TickKey key{j["mode"].i(), j["playTicks"].i(), j["modeTicks"].i()};
+      const Tick& j = replay.lines[i];
+      const TickKey key{j.mode, j.playTicks, j.modeTicks};
       const auto it = live_->index.find(key);
       ASSERT_NE(it, live_->index.end()) << "no live tick for play tick " << std::get<1>(key);
       ASSERT_EQ(replay.states[i], live_->states[it->second]) << "play tick " << std::get<1>(key);
       // The effects of a fast-forwarded frame are those of its ten ticks.
       std::string sounds;
-      for (std::size_t k = (i == 0 ? it->second : previous + 1); k <= it->second; ++k) sounds += live_->sounds[k];
+      for (std::size_t k = (i == 0 ? it->second : previous + 1); k <= it->second; ++k) {
+        if (!live_->sounds[k].empty()) sounds += (sounds.empty() ? "" : ",") + live_->sounds[k];
+      }
       ASSERT_EQ(replay.sounds[i], sounds) << "play tick " << std::get<1>(key);
       if (fastForward && i > 2) {
-        ASSERT_GE(j["ticks"].i() - replay.lines[i - 1]["ticks"].i(), j["mode"].i() == 1 ? 10 : 1);
+        ASSERT_GE(j.ticks - replay.lines[i - 1].ticks, j.mode == 1 ? 10 : 1);
       }
       previous = it->second;
       ++compared;
     }
-    const Json& end = replay.lines.back();
-    const Json& liveEnd = live_->lines[live_->index.at({2, end["playTicks"].i(), 0})];
-    EXPECT_EQ(end["playTicks"].i(), liveEnd["playTicks"].i());
-    EXPECT_EQ(end["score"].i(), liveEnd["score"].i());
+    const Tick& end = replay.lines.back();
+    const Tick& liveEnd = live_->lines[live_->index.at({2, end.playTicks, 0})];
+    EXPECT_EQ(end.score, liveEnd.score);
     // What score.dat holds for the live run is what the replay scores.
     const std::vector<unsigned char> table = test::readFile(dir_->file("score.dat"));
     ASSERT_EQ(table.size(), 8u);
     const int stored = static_cast<int>(table[0] | table[1] << 8 | table[2] << 16 | static_cast<unsigned>(table[3]) << 24);
-    EXPECT_EQ(end["score"].i(), stored);
+    EXPECT_EQ(end.score, stored);
     EXPECT_GT(compared, fastForward ? 100 : 1000);
   }
 
@@ -176,17 +197,17 @@ Trace* Determinism::live_ = nullptr;
 
 TEST_F(Determinism, LiveRunIsVariedAndEndsInGameOver) {
   ASSERT_NE(live_, nullptr);
-  const Json& end = live_->lines.back();
-  EXPECT_EQ(end["mode"].i(), 2);
-  EXPECT_EQ(end["newRank"].i(), 0);
+  const Tick& end = live_->lines.back();
+  EXPECT_EQ(end.mode, 2);
+  EXPECT_EQ(end.newRank, 0);
   EXPECT_GT(test::readFile(dir_->file("replay.dat")).size(), 8u * 50);
   int overheats = 0, maxLevel = 0;
   for (std::size_t i = 1; i < live_->lines.size(); ++i) {
-    if (live_->lines[i]["overheatTicks"].i() == 45 && live_->lines[i - 1]["overheatTicks"].i() != 45) ++overheats;
-    maxLevel = std::max(maxLevel, live_->lines[i]["level"].i());
+    if (live_->lines[i].overheatTicks == 45 && live_->lines[i - 1].overheatTicks != 45) ++overheats;
+    maxLevel = std::max(maxLevel, live_->lines[i].level);
   }
   EXPECT_GT(overheats, 0);
-  EXPECT_GT(end["score"].i(), 0);
+  EXPECT_GT(end.score, 0);
   EXPECT_GT(maxLevel, 1);
 }
 
