@@ -145,6 +145,25 @@ TEST_F(MusicTest, NothingToPlayAfterAJumpFallsSilentInsteadOfSpinning) {
   EXPECT_GT(played().size(), 0u);
 }
 
+TEST_F(MusicTest, ADamagedStreamLoopsWhatPlaysUpToTheDamage) {
+  audiotest::writeMusic(musicPath(), 5);
+  audiotest::Bytes file = test::readFile(musicPath());
+  for (std::size_t i = file.size() / 2; i < file.size() / 2 + 200; ++i) file[i] ^= 0x5A;
+  test::writeFile(musicPath(), file);
+  // The reference decoder stops at the first error, as the stream jumps there.
+  const Samples ref = audiotest::atMusicVolume(audiotest::decodeAll(musicPath()));
+  ASSERT_GT(ref.size(), 44100u);
+  ASSERT_LT(ref.size(), static_cast<std::size_t>(4.5 * kRate * 2)) << "the damage is a read error";
+  MusicStream music(dir.path());
+  ASSERT_TRUE(music.ok);
+  playFor(music, 12);
+  const Samples out = played();
+  ASSERT_GT(out.size(), static_cast<std::size_t>(11 * kRate * 2));
+  std::size_t bad = 0;
+  for (std::size_t i = 0; i < out.size(); ++i) bad += out[i] != ref[i % ref.size()];
+  EXPECT_EQ(bad, 0u);
+}
+
 TEST_F(MusicTest, AFileThatIsNoOggStreamLeavesTheMusicOff) {
   MusicStream missing(dir.path());
   EXPECT_FALSE(missing.ok);
