@@ -147,7 +147,7 @@ TEST(Music, EverySectionLoopsWithoutAJump) {
       }
       const double last = tail[(kWindow - 1) * 2 + c], beforeLast = tail[(kWindow - 2) * 2 + c];
       const double seamError = std::fabs(head[c] - (2 * last - beforeLast));
-      EXPECT_LE(seamError, ownError * 1.5 + 0.002) << "channel " << c << ": the loop point clicks";
+      EXPECT_LE(seamError, ownError * 1.5 + 0.002) << "channel " << c << ": the loop point clicks (own error " << ownError << ")";
       EXPECT_LT(std::fabs(head[c] - last), 0.05) << "channel " << c;
       // The level may rise at the downbeat, but by no more than it rises at
       // the section's middle bar line, which the music reaches without a jump.
@@ -155,8 +155,6 @@ TEST(Music, EverySectionLoopsWithoutAJump) {
       const double after = rmsDb(head, 0, kLevelWindow, c);
       const double middle = rmsDb(middleBar, kLevelWindow, kLevelWindow * 2, c) - rmsDb(middleBar, 0, kLevelWindow, c);
       EXPECT_NEAR(after - before, middle, 4.0) << "channel " << c << ": the level jumps at the loop point";
-      std::printf("section %.3f ch%d: seam %.4f own %.4f step %.4f level %.1f -> %.1f dB (middle bar %+.1f dB)\n",
-                  static_cast<double>(s.start), c, seamError, ownError, std::fabs(head[c] - last), before, after, middle);
     }
   }
 }
