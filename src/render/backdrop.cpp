@@ -106,7 +106,7 @@ void Renderer::drawBackdrop(const Game& game) {
   const float t = static_cast<float>(static_cast<double>(levelUpCountdown) / levelUpDuration);
   const float a = t < 0.8f ? static_cast<float>(t / static_cast<double>(0.8f))
                            : static_cast<float>((1 - static_cast<double>(t)) / 0.2f);
-  const float c = static_cast<float>(0.1f + mul(mul(0.1f, a), a));
+  const float c = static_cast<float>(0.1f + static_cast<double>(0.1f) * a * a);
   colourScanlines(a, c);
   glVertexPointer(3, GL_FLOAT, 0, scanlineMesh->vertices.get());
   glColorPointer(4, GL_FLOAT, 0, scanlineMesh->colours.get());
@@ -131,7 +131,8 @@ void Renderer::drawBackdrop(const Game& game) {
 
   // Cross B glows while a chain runs, brighter for longer chains.
   const float f = std::min(static_cast<float>(game.chainTime / 30.0), 1.0f);
-  const float glow = std::min(1.0f, static_cast<float>(mul(mul(mul(0.1f, game.chain) + 1, f), 0.05f) + 0.02f));
+  const float glow =
+      std::min(1.0f, static_cast<float>((static_cast<double>(0.1f) * game.chain + 1) * f * 0.05f + 0.02f));
   glPushMatrix();
   glTranslatef(0.65f, -0.5f, 0);
   glRotatef(static_cast<float>(10 - static_cast<double>(spinAngle)), 0, 0, 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "render/frame_fixture.h"
+#include "game/shell.h"
 #include "render/text.h"
 
 namespace {
@@ -221,6 +222,21 @@ TEST_F(Frame, BlockFacesFadeByStateAndAGoneBlockDrawsNothing) {
   }
 }
 
+TEST_F(Frame, ClearingRingWidensOutOfTheBlockEdgeInTheKindsColour) {
+  // At timer 21 (t = 0.7) the ring spans 1.4 to 1.49 cells from the centre
+  // (view 0.112 to 0.119) and adds 0.6 x the kind colour at alpha 0.3.
+  const double vx = 0.24 + 0.1156, vy = 0.09;
+  draw();
+  const test::Rgb under = viewPixel(vx, vy);
+  addBlock(10, -4, BlockState::Clearing, 21);
+  draw();
+  const double kind0[3] = {0.3, 0.4, 0.9};
+  double want[3];
+  for (int i = 0; i < 3; ++i) want[i] = under[i] / 255.0 + 0.6 * kind0[i] * 0.3;
+  EXPECT_TRUE(near(viewPixel(vx, vy), want[0], want[1], want[2]));
+  EXPECT_TRUE(near(viewPixel(0.24 + 0.125, vy), under[0] / 255.0, under[1] / 255.0, under[2] / 255.0, 1));
+}
+
 TEST_F(Frame, BlocksLeftOfTheLiftAreDrawnRisingUpIt) {
   // Board x -8 is drawn at x -5, 3 units lower: view (-0.96, 0.16).
   addBlock(-8, 0, BlockState::Active, 30);
@@ -234,6 +250,33 @@ TEST_F(Frame, BlocksLeftOfTheLiftAreDrawnRisingUpIt) {
   draw();
   EXPECT_TRUE(near(viewPixel(-0.952, 0.40), grey, grey, grey));
   EXPECT_FALSE(near(viewPixel(-0.96, 0.16), grey, grey, grey, 10));
+}
+
+TEST_F(Frame, HudTextsStandWhereTheyBelong) {
+  framesPerSecond = 60;
+  auto white = [](double x, double y) { return near(viewPixel(x, y), 1, 1, 1, 2); };
+  draw();
+  // "LEVEL" and "NEXT" end at 0.95, their values (two glyphs of 0.1) too.
+  EXPECT_TRUE(white(0.705, 0.25));
+  EXPECT_FALSE(white(0.695, 0.25));
+  EXPECT_TRUE(white(0.755, 0.15));
+  EXPECT_FALSE(white(0.745, 0.15));
+  EXPECT_TRUE(white(0.945, 0.05));
+  EXPECT_FALSE(white(0.955, 0.05));
+  // The score: six glyphs of 0.12 from x 0.23, top edge 0.63.
+  EXPECT_TRUE(white(0.235, 0.62));
+  EXPECT_FALSE(white(0.225, 0.62));
+  EXPECT_FALSE(white(0.5, 0.64));
+  // " FPS 60": seven glyphs of 0.05 ending at the right edge of the view.
+  EXPECT_TRUE(white(0.655, -0.72));
+  EXPECT_FALSE(white(0.645, -0.72));
+  // At the title only the score and the frame rate remain.
+  game().mode = GameMode::Title;
+  game().modeTicks = 0;
+  draw();
+  EXPECT_FALSE(white(0.8, 0.25));
+  EXPECT_TRUE(white(0.235, 0.62));
+  framesPerSecond = 0;
 }
 
 TEST_F(Frame, TitleScreenLeavesOutPanelsGaugeAndHeatBar) {
