@@ -116,6 +116,11 @@ TEST(Music, LastsAtLeastTheWholeTableAndStaysInRange) {
   }
   EXPECT_EQ(clipped, 0);
   EXPECT_GT(20 * std::log10(peak), -4.0) << "the music is mastered to a full level";
+  // The whole file loops too: it ends in silence, so the jump back to its
+  // start is no harder than the music's first start.
+  double endPeak = 0;
+  for (std::size_t i = all.size() - 882; i < all.size(); ++i) endPeak = std::max(endPeak, std::fabs(all[i]));
+  EXPECT_LT(endPeak, 0.002);
 }
 
 TEST(Music, EverySectionLoopsWithoutAJump) {

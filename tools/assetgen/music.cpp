@@ -510,7 +510,12 @@ std::vector<MusicSection> musicSections() {
   return out;
 }
 
-long musicFrames() { return frameAtTime(160.0f); }
+long musicFrames() {
+  // After the climax's loop end one more bar: the climax ringing out, which
+  // the whole file plays before it starts again from the top.
+  const MusicSection climax = musicSections()[4];
+  return climax.start + climax.length + climax.length / climax.bars;
+}
 
 StereoMusic composeMusic() {
   const std::vector<MusicSection> sections = musicSections();
@@ -563,19 +568,25 @@ StereoMusic composeMusic() {
     music.right[to] = static_cast<float>(music.right[to] * (1.0 - w) + music.right[from] * w);
   }
 
-  // Past the climax's loop end the file has one more frame: the climax's
-  // first frame again, as if it had looped.
-  for (long i = climax.start + climax.length; i < static_cast<long>(total); ++i) {
-    music.left[static_cast<std::size_t>(i)] = music.left[static_cast<std::size_t>(i - climax.length)];
-    music.right[static_cast<std::size_t>(i)] = music.right[static_cast<std::size_t>(i - climax.length)];
+  // The ring-out: what the climax's last bar leaves sounding, faded to
+  // silence by the end of the bar, so the file's own loop back to the start
+  // is as quiet as the music's first start.
+  const StereoBus& climaxTail = rendered[4];
+  const long outroFrom = climax.start + climax.length;
+  const long outro = static_cast<long>(total) - outroFrom;
+  for (long i = 0; i < outro; ++i) {
+    const double fade = 0.5 * (1.0 + std::cos(dsp::kPi * static_cast<double>(i) / static_cast<double>(outro - 1)));
+    const auto from = static_cast<std::size_t>(climax.length + i);
+    music.left[static_cast<std::size_t>(outroFrom + i)] = static_cast<float>(climaxTail.left[from] * fade);
+    music.right[static_cast<std::size_t>(outroFrom + i)] = static_cast<float>(climaxTail.right[from] * fade);
   }
 
   double peak = 0.0;
   for (std::size_t i = 0; i < total; ++i) {
     peak = std::max({peak, std::fabs(static_cast<double>(music.left[i])), std::fabs(static_cast<double>(music.right[i]))});
   }
-  // Level the mix so that its loud passages sit near -6 dBFS before the
-  // saturation, then leave a little room for the encoder's overshoot.
+  // The loudest peak lands just above full scale, where the soft knee
+  // rounds it off; the ceiling leaves room for the encoder's overshoot.
   const double gain = peak > 0 ? dsp::dbToGain(-1.0) / peak * 1.15 : 1.0;
   const double ceiling = dsp::dbToGain(-1.5);
   for (std::size_t i = 0; i < total; ++i) {
