@@ -1,6 +1,8 @@
 #include "render/screenshot.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <png.h>
 
 #include <algorithm>
@@ -53,10 +55,52 @@ bool writePngRgb(const std::string& path, const std::uint8_t* rgb, int width, in
   return ok;
 }
 
+namespace {
+
+// Framebuffer objects came with GL 3.0.
+bool hasFramebufferObjects() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && version[0] >= '3' && version[0] <= '9';
+}
+
+// A multisampled buffer reads back one sample per pixel, jagged and without
+// the blending of its edges: resolve it into a plain buffer first, as the
+// swap does for the screen.
+bool readResolved(std::uint8_t* rgb, int width, int height) {
+  GLint sampleBuffers = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+  if (sampleBuffers == 0 || !hasFramebufferObjects()) return false;
+  GLuint framebuffer = 0, colour = 0;
+  glGenRenderbuffers(1, &colour);
+  glBindRenderbuffer(GL_RENDERBUFFER, colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &colour);
+  glReadBuffer(GL_BACK);
+  return complete;
+}
+
+}  // namespace
+
 void readBackBuffer(std::uint8_t* rgb, int width, int height) {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  if (!readResolved(rgb, width, height)) {
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  }
   // GL counts rows from the bottom; the file wants the top row first.
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
   for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
