@@ -298,6 +298,85 @@ TEST_F(Frame, TitleScreenLeavesOutPanelsGaugeAndHeatBar) {
   EXPECT_FALSE(near(viewPixel(-0.72, -0.46), 1.0, 0.4, 0.1, 40));
 }
 
+TEST_F(Frame, TitleMenuShowsItsRowsAndTheHiscoreTableItsNewEntry) {
+  game().mode = GameMode::Title;
+  game().modeTicks = 0;  // no veil yet; the new entry glows at its brightest
+  for (int i = 0; i < 6; ++i) {
+    List<ScoreEntry>* e = game().scores->append();
+    e->score = 12345 - 100 * i;
+    e->level = 3;
+  }
+  auto white = [](double x, double y) { return near(viewPixel(x, y), 1, 1, 1, 2); };
+  // An unselected row is white at 0.3 over what lies beside it.
+  auto dim = [](double y) {
+    const test::Rgb beside = viewPixel(-0.7, y);
+    double want[3];
+    for (int i = 0; i < 3; ++i) want[i] = 0.3 + 0.7 * beside[i] / 255.0;
+    return near(viewPixel(-0.6, y), want[0], want[1], want[2]);
+  };
+  auto absent = [](double y) {
+    const test::Rgb beside = viewPixel(-0.7, y);
+    return near(viewPixel(-0.6, y), beside[0] / 255.0, beside[1] / 255.0, beside[2] / 255.0, 2);
+  };
+
+  game().menuCursor = 1;
+  game().replayExists = 0;
+  game().newRank = 1;
+  draw();
+  EXPECT_TRUE(white(-0.6, -0.17));
+  EXPECT_TRUE(absent(-0.33));  // no replay, no "HISCORE REPLAY"
+  EXPECT_TRUE(dim(-0.49));
+  // Five rows of the table from y 0.72 down, 0.08 apart; the sixth is left out.
+  for (int e = 0; e < 5; ++e) EXPECT_TRUE(white(-0.78, 0.695 - 0.08 * e)) << e;
+  EXPECT_FALSE(white(-0.78, 0.695 - 0.08 * 5));
+  // The new entry's glowing copies reach 0.005 past the end of its row.
+  const double end = -0.8 + 15 * 0.05 + 0.0025;
+  const test::Rgb plainEnd = viewPixel(end, 0.695);
+  const test::Rgb glowEnd = viewPixel(end, 0.615);
+  EXPECT_GT(glowEnd[0], plainEnd[0] + 60);
+
+  game().menuCursor = 2;
+  game().replayExists = 1;
+  game().modeTicks = 60;  // glow at 0
+  draw();
+  EXPECT_TRUE(dim(-0.21));
+  EXPECT_TRUE(white(-0.6, -0.33));
+  EXPECT_TRUE(dim(-0.49));
+  const test::Rgb faded = viewPixel(end, 0.615);
+  game().newRank = -1;
+  draw();
+  EXPECT_EQ(viewPixel(end, 0.615), faded);
+}
+
+TEST_F(Frame, ChainDisplayAndMessagesFadeAsTheirCountersRunDown) {
+  auto mix = [](const test::Rgb& under, double alpha, double r, double g, double b) {
+    return std::array<double, 3>{alpha * r + (1 - alpha) * under[0] / 255.0, alpha * g + (1 - alpha) * under[1] / 255.0,
+                                 alpha * b + (1 - alpha) * under[2] / 255.0};
+  };
+  const double barX = 0.595, barY = 0.385, textX = 0.66, textY = 0.43, msgX = 0.3, msgY = 0.03, heatY = 0.17;
+  draw();
+  const test::Rgb barUnder = viewPixel(barX, barY);
+  const test::Rgb textUnder = viewPixel(textX, textY);
+  const test::Rgb msgUnder = viewPixel(msgX, msgY);
+  EXPECT_FALSE(near(viewPixel(msgX, heatY), 1, 1, 1, 10));
+
+  // Chain time 15: text at half strength, a bar 0.03 long from x 0.58.
+  game().chain = 3;
+  game().chainTime = 15;
+  game().overheatTicks = 10;
+  renderer().levelUpCountdown = 30;
+  draw();
+  auto bar = mix(barUnder, 0.95, 0.2, 0.5, 0.9);
+  EXPECT_TRUE(near(viewPixel(barX, barY), bar[0], bar[1], bar[2]));
+  EXPECT_TRUE(near(viewPixel(0.615, barY), barUnder[0] / 255.0, barUnder[1] / 255.0, barUnder[2] / 255.0, 2));
+  auto text = mix(textUnder, 0.5, 1, 1, 1);
+  EXPECT_TRUE(near(viewPixel(textX, textY), text[0], text[1], text[2]));
+  // "LEVEL UP" at 2 * 30 / 90 of full strength; "OVERHEAT" opaque.
+  auto levelUp = mix(msgUnder, 2.0 * 30 / 90, 1, 1, 1);
+  EXPECT_TRUE(near(viewPixel(msgX, msgY), levelUp[0], levelUp[1], levelUp[2]));
+  EXPECT_TRUE(near(viewPixel(msgX, heatY), 1, 1, 1));
+}
+
 TEST_F(Frame, FlapsLieAlongTheCellFloorWhenClosedAndHangWhenOpen) {
   placePanels();
   // Flap of panel (0, 0): corner at board (1, -1); closed it lies from x -1
