@@ -42,7 +42,8 @@ sleep 0.5
 xdotool mousemove --window "$wid" 320 294
 sleep 0.3
 press() { xdotool mousedown 1; sleep "$1"; xdotool mouseup 1; }
-press 0.2
+# A tap (under 11 ticks) decides the menu item.
+press 0.1
 for t in 1 2 3; do sleep 0.8; press 0.15; done
 for i in $(seq 1 800); do [ -s score.dat ] && break; sleep 0.1; done
 sleep 0.3
