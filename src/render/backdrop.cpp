@@ -100,8 +100,16 @@ void Renderer::drawBackdrop(const Game& game) {
   glVertexPointer(3, GL_FLOAT, 0, backdropVertices);
   glColorPointer(4, GL_FLOAT, 0, backdropColours);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 10);
+  drawScanlines();
+  glDisableClientState(GL_COLOR_ARRAY);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-  // Scanlines, lit up while the level-up flash runs.
+  drawCrosses(game);
+  drawBoardBands(game);
+}
+
+void Renderer::drawScanlines() {
+  // Lit up while the level-up flash runs: brightest 18 frames in.
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   const float t = static_cast<float>(static_cast<double>(levelUpCountdown) / levelUpDuration);
   const float a = t < 0.8f ? static_cast<float>(t / static_cast<double>(0.8f))
@@ -111,12 +119,11 @@ void Renderer::drawBackdrop(const Game& game) {
   glVertexPointer(3, GL_FLOAT, 0, scanlineMesh->vertices.get());
   glColorPointer(4, GL_FLOAT, 0, scanlineMesh->colours.get());
   glDrawElements(GL_TRIANGLES, 300, GL_UNSIGNED_SHORT, scanlineMesh->indices.get());
-  glDisableClientState(GL_COLOR_ARRAY);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
 
+void Renderer::drawCrosses(const Game& game) {
   // The crosses turn with the speed at which blocks slide.
-  const Field* field = game.field.get();
-  const float slideSpeed = field ? field->slideSpeed : 0.0f;
+  const float slideSpeed = game.field ? game.field->slideSpeed : 0.0f;
   spinAngle = static_cast<float>(spinAngle - mul(6, slideSpeed));
   if (spinAngle < 0) spinAngle = static_cast<float>(spinAngle + 360.0);
 
@@ -140,11 +147,15 @@ void Renderer::drawBackdrop(const Game& game) {
   glColor4f(1, 1, 1, glow);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 14);
   glPopMatrix();
+}
 
+void Renderer::drawBoardBands(const Game& game) {
+  const Field* field = game.field.get();
   if (!field) return;
   const float s = field->zoom;
   const float cx = field->viewX;
   const float cy = field->viewY;
+  // Row 1 and the bottom row of column 0 place the bands; the grid always has them.
   const Panel* p1 = game.panels ? referencePanel(*game.panels, 0, 1) : nullptr;
   const Panel* pn = game.panels ? referencePanel(*game.panels, 0, field->rows - 1) : nullptr;
 
@@ -175,17 +186,21 @@ void Renderer::drawBackdrop(const Game& game) {
   glColor4f(0, 0, 0, 0.5f);
   drawQuadFan();
   glPopMatrix();
-  if (game.mode == GameMode::Title) return;
+  if (game.mode != GameMode::Title) drawGauge(game, *p1, *pn);
+}
 
+void Renderer::drawGauge(const Game& game, const Panel& p1, const Panel& pn) {
+  const Field& field = *game.field;
+  const float s = field.zoom;
   // Gauge track, rising from the foot of column 0 over the first 60 ticks.
   glVertexPointer(3, GL_FLOAT, 0, barQuad);
   glPushMatrix();
-  glTranslatef(mul(static_cast<double>(pn->x) - mul(2, pn->scale) - cx, s),
-               mul(static_cast<double>(pn->y) - pn->scale - cy, s), 0);
+  glTranslatef(mul(static_cast<double>(pn.x) - mul(2, pn.scale) - field.viewX, s),
+               mul(static_cast<double>(pn.y) - pn.scale - field.viewY, s), 0);
   glRotatef(90, 0, 0, 1);
   const int n = std::min(game.playTicks, 60);
   const float length = static_cast<float>(
-      static_cast<double>(mul(static_cast<float>(static_cast<double>(p1->y) - pn->y + p1->scale), s)) * n / 60.0);
+      static_cast<double>(mul(static_cast<float>(static_cast<double>(p1.y) - pn.y + p1.scale), s)) * n / 60.0);
   glScalef(length, 0.02f, 1);
   glColor4f(0, 0, 0, 0.6f);
   drawQuadFan();

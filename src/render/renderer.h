@@ -64,6 +64,10 @@ class Renderer {
   float spinAngle = 0;  // degrees, rotation of the backdrop crosses
 
  private:
+  void drawScanlines();
+  void drawCrosses(const Game& game);
+  void drawBoardBands(const Game& game);
+  void drawGauge(const Game& game, const Panel& p1, const Panel& pn);
   void drawTitle(const Game& game);
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);
   // Left edge (1, 1, 1, alpha), right edge (rightGrey, rightGrey, rightGrey, alpha).

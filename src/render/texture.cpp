@@ -115,12 +115,12 @@ void createTexture(std::uint32_t& slot, MinFilter minFilter, const std::string& 
   }
 
   glBindTexture(GL_TEXTURE_2D, 0);
-  GLuint name_ = slot;
-  if (name_ != 0) glDeleteTextures(1, &name_);
-  name_ = 0;
-  glGenTextures(1, &name_);
-  slot = name_;
-  glBindTexture(GL_TEXTURE_2D, name_);
+  GLuint texture = slot;
+  if (texture != 0) glDeleteTextures(1, &texture);
+  texture = 0;
+  glGenTextures(1, &texture);
+  slot = texture;
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter == MinFilter::Nearest ? GL_NEAREST : GL_LINEAR);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
