@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -48,23 +49,39 @@ TEST(OpenAlStream, PlaysBuffersInOrderAndCountsTheBytesPlayed) {
   EXPECT_EQ(platform::openAudioStream(float32, 1), nullptr);
 }
 
-// Run by the test below in a child process whose OpenAL finds no device.
-TEST(OpenAlNoDeviceChild, EverythingRunsQuietly) {
-  const char* folder = std::getenv("MORVANDEL_AUDIO_CHILD");
-  if (!folder) GTEST_SKIP() << "only as the child of WithoutADeviceTheSoundRunsSilently";
-  EXPECT_EQ(platform::openAudioStream(kMono16, 1), nullptr);
-  SoundBank bank(folder);
-  MusicStream music(folder);
-  EXPECT_TRUE(bank.effect(SoundEffectId::Hit1).loaded);
-  EXPECT_TRUE(music.ok);
-  for (int i = 0; i < 300; ++i) {
-    bank.play(static_cast<SoundEffectId>(i % kSoundEffectCount), 1.0f);
-    music.feed();
-    bank.clearRequests();
+// The child process of the test below, whose OpenAL finds no device: it
+// runs before the tests are even listed and ends the process with its verdict.
+int runWithoutDevice(const char* folder) {
+  int failures = 0;
+  auto check = [&failures](bool ok, const char* what) {
+    if (!ok) {
+      std::fprintf(stderr, "child: %s\n", what);
+      ++failures;
+    }
+  };
+  check(platform::openAudioStream(kMono16, 1) == nullptr, "a stream opened without a device");
+  {
+    SoundBank bank(folder);
+    MusicStream music(folder);
+    check(bank.effect(SoundEffectId::Hit1).loaded, "effects did not load");
+    check(music.ok, "the music did not open");
+    for (int i = 0; i < 300; ++i) {
+      bank.play(static_cast<SoundEffectId>(i % kSoundEffectCount), 1.0f);
+      music.feed();
+      bank.clearRequests();
+    }
+    check(music.status == 1, "the music did not start streaming");
+    check(music.devicePosition == 0u, "a silent device reported bytes played");
   }
-  EXPECT_EQ(music.status, 1);
-  EXPECT_EQ(music.devicePosition, 0u);
+  if (failures == 0) std::printf("child: quiet and unchanged\n");
+  return failures == 0 ? 0 : 1;
 }
+
+const struct QuietChild {
+  QuietChild() {
+    if (const char* folder = std::getenv("MORVANDEL_AUDIO_CHILD")) std::exit(runWithoutDevice(folder));
+  }
+} quietChild;
 
 TEST(OpenAlStream, WithoutADeviceTheSoundRunsSilently) {
   test::TempDir dir;
@@ -73,10 +90,10 @@ TEST(OpenAlStream, WithoutADeviceTheSoundRunsSilently) {
   std::string out;
   const int status =
       test::runCommand("MORVANDEL_AUDIO_CHILD='" + dir.path() + "' ALSOFT_DRIVERS=no-such-driver /proc/" +
-                           std::to_string(getpid()) + "/exe --gtest_filter=OpenAlNoDeviceChild.* 2>&1",
+                           std::to_string(getpid()) + "/exe 2>&1",
                        &out);
   EXPECT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+  EXPECT_NE(out.find("child: quiet and unchanged"), std::string::npos) << out;
 }
 
 }  // namespace
