@@ -1,0 +1,78 @@
+#include "busy_board.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "board/field.h"
+#include "game/input.h"
+#include "game/spawning.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+void placeBlock(Game& game, int column, int row, int kind) {
+  List<Block>* b = game.blocks->head->append();
+  b->build();
+  setKind(*b, kind);
+  b->scale = game.field->cellSize;
+  setBlockTexture(*b);
+  b->column = column;
+  b->row = row;
+  b->x = static_cast<float>(2.0 * column * b->scale);
+  b->y = static_cast<float>(-2.0 * row * b->scale);
+  b->panel = findPanel(*game.panels, column, row);
+  b->airborne = row > 0 ? 1 : 0;  // lands on the first tick, which links the groups
+}
+
+void buildBusyBoard(Game& game) {
+  resetRun(game);
+  game.mode = GameMode::Play;
+  for (int level = 0; level < 21; ++level) {
+    game.cleared = game.nextLevelAt;
+    tryLevelUp(game);
+  }
+  for (List<Panel>* p = game.panels->head->next.get(); p; p = p->next.get()) p->offsetX = 0;
+  game.playTicks = 100;
+  game.nextSpawnTick = 100;
+  const Field& f = *game.field;
+  // No two neighbours alike, except a group of three in the bottom row that
+  // starts the chain; the blocks above it fall and may join more groups.
+  for (int row = 1; row < f.rows; ++row) {
+    for (int column = 0; column < f.columns; ++column) {
+      const int kind = row == f.rows - 1 && column < 3 ? 2 : (column + 2 * row) % 5;
+      placeBlock(game, column, row, kind);
+    }
+  }
+  for (int column = f.columns - 1; column >= -9; --column) placeBlock(game, column, 0, (column + 10) % 5);
+}
+
+}  // namespace
+
+BusyBoardGame::BusyBoardGame(bool withRenderer) {
+  saveFolder_ = (std::filesystem::temp_directory_path() / "morvandel-bench-XXXXXX").string();
+  if (!mkdtemp(saveFolder_.data())) {
+    saveFolder_.clear();
+    error_ = "no temporary folder";
+    return;
+  }
+  lastActionHold = 0;
+  escapeLatch = 0;
+  platform::headless::releaseAllKeys();
+  platform::headless::setKey(platform::Key::Space, true);  // flaps held closed
+  GameOptions options;
+  options.withRenderer = withRenderer;
+  options.dataFolder = platform::programFolder();
+  options.saveFolder = saveFolder_;
+  game_ = createGame(options);
+  buildBusyBoard(*game_);
+}
+
+BusyBoardGame::~BusyBoardGame() {
+  game_.reset();
+  platform::headless::releaseAllKeys();
+  std::error_code ec;
+  if (!saveFolder_.empty()) std::filesystem::remove_all(saveFolder_, ec);
+}
+
+void BusyBoardGame::rebuild() { buildBusyBoard(*game_); }
