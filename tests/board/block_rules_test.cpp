@@ -5,32 +5,10 @@
 #include <utility>
 
 #include "board/block_rules.h"
-#include "board/field.h"
+#include "board/bare_board.h"
 #include "board/sweep.h"
 
 namespace {
-
-// A 4 x 6 grid with the flags growGrid leaves: every cell open but the
-// bottom row, every flap released.
-struct Board {
-  Field field;
-  PanelHolder panels;
-  BlockHolder blocks;
-  Board() { growGrid(field, panels, 4, 6); }
-
-  Panel& panel(int column, int row) { return *findPanel(panels, column, row); }
-
-  // A block resting at the centre of cell (column, row).
-  Block& place(int column, int row, int kind = 0, int bomb = 0) {
-    List<Block>* block = spawnBlock(blocks, field, kind, bomb);
-    EXPECT_NE(block, nullptr);
-    block->x = static_cast<float>(2.0 * column);
-    block->y = static_cast<float>(-2.0 * row);
-    locateBlock(panels, *block);
-    return *block;
-  }
-  void step() { stepBlocks(blocks, field, panels); }
-};
 
 TEST(BlockRules, SpawnIsRefusedWhileTheSpawnCellIsTaken) {
   Board board;

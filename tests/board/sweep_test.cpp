@@ -1,30 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "board/block_rules.h"
-#include "board/field.h"
+#include "board/bare_board.h"
 #include "board/sweep.h"
 
 namespace {
-
-struct Board {
-  Field field;
-  PanelHolder panels;
-  BlockHolder blocks;
-  Board() { growGrid(field, panels, 4, 6); }
-
-  Block& place(int column, int row, int kind = 0) {
-    List<Block>* block = spawnBlock(blocks, field, kind, 0);
-    block->x = static_cast<float>(2.0 * column);
-    block->y = static_cast<float>(-2.0 * row);
-    locateBlock(panels, *block);
-    return *block;
-  }
-  int count() {
-    int n = 0;
-    for (List<Block>* b = blocks.head->next.get(); b; b = b->next.get()) ++n;
-    return n;
-  }
-};
 
 TEST(Sweep, RemovingABlockOpensTheCellAboveEvenUnderAClosedFlap) {
   for (int bombHit : {0, 1}) {
