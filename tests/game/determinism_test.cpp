@@ -17,14 +17,7 @@ namespace {
 
 using test::TempDir;
 
-// Deterministic pseudo-random numbers for the script (64-bit LCG).
-struct Lcg {
-  std::uint64_t x;
-  unsigned next(unsigned n) {
-    x = x * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<unsigned>((x >> 33) % n);
-  }
-};
+using test::Lcg;
 
 // Taps and holds of every action key, overheating holds, idle stretches,
 // arrows, Ctrl and pointer moves; no Esc. After the last line nothing is

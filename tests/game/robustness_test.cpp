@@ -10,14 +10,7 @@ namespace {
 
 using test::bit;
 
-struct Lcg {
-  std::uint64_t x;
-  unsigned next(unsigned n) {
-    x = x * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<unsigned>((x >> 33) % n);
-  }
-  bool chance(unsigned perThousand) { return next(1000) < perThousand; }
-};
+using test::Lcg;
 
 void checkBounds(const Game& g) {
   ASSERT_TRUE(g.mode == GameMode::Title || g.mode == GameMode::Play || g.mode == GameMode::GameOver);

@@ -1,6 +1,7 @@
 // Helpers shared by the tests: temporary folders and file I/O.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,16 @@ int runCommand(const std::string& command, std::string* out = nullptr);
 
 // The build folder (beside the executables, with img/ and snd/).
 std::string buildDir();
+
+// Deterministic pseudo-random numbers for generated inputs (64-bit LCG), so
+// that a failing sequence can be run again.
+struct Lcg {
+  std::uint64_t x;
+  unsigned next(unsigned n) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>((x >> 33) % n);
+  }
+  bool chance(unsigned perThousand) { return next(1000) < perThousand; }
+};
 
 }  // namespace test
