@@ -210,4 +210,40 @@ TEST_F(Determinism, FastForwardedPlaybackEqualsTheLiveRun) {
   checkPlayback("1 0x100\n", true);  // Ctrl held from the first frame
 }
 
+#ifdef MORVANDEL_REFERENCE_SIM
+// The simulator of the optimised build beside this one: identical keys must
+// give identical runs, to the byte, whatever the build type. `make test`
+// builds the optimised tree first and hands its simulator to this one.
+std::string runWith(const std::string& sim, const TempDir& dir, const std::string& args) {
+  std::string out;
+  const int status = test::runCommand(sim + " --dir '" + dir.path() + "' " + args + " 2>/dev/null", &out);
+  EXPECT_EQ(status, 0) << sim << " " << args;
+  return out;
+}
+
+std::string firstDifference(const std::string& a, const std::string& b) {
+  const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  const std::size_t at = static_cast<std::size_t>(ia - a.begin());
+  const std::size_t line = static_cast<std::size_t>(std::count(a.begin(), ia, '\n')) + 1;
+  return "first difference on line " + std::to_string(line) + ": ..." + a.substr(at, 60) + " against ..." +
+         std::string(ib, b.end()).substr(0, 60);
+}
+
+TEST(CrossBuild, EveryBuildTypeRunsTheSameGameToTheByte) {
+  TempDir here, reference;
+  test::writeText(here.file("keys.txt"), variedScript(20261218));
+  const std::string live = "--keys '" + here.file("keys.txt") + "' --trace --frames 30000";
+  const std::string mine = runWith(MORVANDEL_SIM, here, live);
+  const std::string theirs = runWith(MORVANDEL_REFERENCE_SIM, reference, live);
+  ASSERT_FALSE(mine.empty());
+  EXPECT_TRUE(mine == theirs) << firstDifference(mine, theirs);
+  for (const char* file : {"score.dat", "replay.dat"}) {
+    EXPECT_EQ(test::readFile(here.file(file)), test::readFile(reference.file(file))) << file;
+  }
+  const std::string replayed = runWith(MORVANDEL_SIM, here, "--replay");
+  EXPECT_FALSE(replayed.empty());
+  EXPECT_EQ(replayed, runWith(MORVANDEL_REFERENCE_SIM, reference, "--replay"));
+}
+#endif
+
 }  // namespace
