@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,20 @@ namespace {
 
 const platform::PcmFormat kMono16{1, 1, 44100, 88200, 2, 16, 0};
 
+// Waits (up to 3 s, however busy the machine) until the stream has played
+// exactly `total` bytes and holds no buffer; false if it never does.
+bool playsOut(platform::AudioStream* stream, std::uint32_t total) {
+  for (int i = 0; i < 300; ++i) {
+    if (platform::audioBytesPlayed(stream) == total && !platform::audioBufferHeld(stream, 0) &&
+        !platform::audioBufferHeld(stream, 1)) {
+      return true;
+    }
+    usleep(10 * 1000);
+  }
+  ADD_FAILURE() << "played " << platform::audioBytesPlayed(stream) << " of " << total << " bytes";
+  return false;
+}
+
 TEST(OpenAlStream, PlaysBuffersInOrderAndCountsTheBytesPlayed) {
   // Read when the device first opens: never the machine's loudspeakers.
   setenv("ALSOFT_DRIVERS", "null", 1);
@@ -27,19 +42,21 @@ TEST(OpenAlStream, PlaysBuffersInOrderAndCountsTheBytesPlayed) {
   ASSERT_TRUE(platform::writeAudioBuffer(stream.get(), 1, second.data(), 8820));
   EXPECT_TRUE(platform::audioBufferHeld(stream.get(), 0));
   EXPECT_FALSE(platform::writeAudioBuffer(stream.get(), 0, first.data(), 17640)) << "a held buffer is not restarted";
+  const auto start = std::chrono::steady_clock::now();
   usleep(150 * 1000);
   const std::uint32_t midway = platform::audioBytesPlayed(stream.get());
   EXPECT_GT(midway, 0u);
-  EXPECT_LT(midway, 26460u);
-  usleep(400 * 1000);
+  // Only meaningful if this thread was not held up past the 0.3 s of sound.
+  if (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(250)) {
+    EXPECT_LT(midway, 26460u);
+  }
+  EXPECT_TRUE(playsOut(stream.get(), 26460u));
   EXPECT_FALSE(platform::audioBufferHeld(stream.get(), 0));
   EXPECT_FALSE(platform::audioBufferHeld(stream.get(), 1));
-  EXPECT_EQ(platform::audioBytesPlayed(stream.get()), 26460u);
 
   // Run dry, then written again: it plays on, and the count goes on.
   ASSERT_TRUE(platform::writeAudioBuffer(stream.get(), 0, first.data(), 17640));
-  usleep(400 * 1000);
-  EXPECT_EQ(platform::audioBytesPlayed(stream.get()), 26460u + 17640u);
+  EXPECT_TRUE(playsOut(stream.get(), 26460u + 17640u));
 
   platform::resetAudioStream(stream.get());
   EXPECT_EQ(platform::audioBytesPlayed(stream.get()), 0u);
