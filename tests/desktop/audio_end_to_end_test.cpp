@@ -105,7 +105,7 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
                   "for i in $(seq 1 200); do [ -s out.wav ] && break; sleep 0.1; done\n"
                   "sleep 1\n"
                   "for t in 1 2; do xdotool keydown space; sleep 0.1; xdotool keyup space; sleep 0.5; done\n"
-                  "sleep 6\n"
+                  "sleep 7\n"
                   "\"$1\" Morvandel\n"
                   "for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
                   "if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo still-running; exit 9; fi\n"
