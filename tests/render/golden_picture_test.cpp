@@ -1,0 +1,73 @@
+// The drawn picture must not change: fixed frames of a fixed session are
+// compared, pixel for pixel, with reference pictures kept in golden/. The
+// session covers the title with hiscores, a live run (blocks, flaps, heat),
+// and the replay of a whole run with overheats, chains, level-ups, a full
+// board and GAME OVER, mostly fast-forwarded.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/sim_runner.h"
+#include "render/texture.h"
+
+namespace {
+
+const std::string kGolden = MORVANDEL_SOURCE_DIR "/tests/render/golden/";
+// Frames of shots.keys worth a picture: the title with hiscores; the live
+// run with the flaps held and with Z; the replay at normal speed, in an
+// overheat, on a 7-link chain with LEVEL UP, after a 16-link chain, on the
+// full board and at its GAME OVER.
+const int kFrames[] = {5, 90, 250, 440, 512, 576, 660, 940, 960};
+
+DecodedImage readPng(const std::string& path) {
+  DecodedImage image;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file && decodePng(file, image) != 0) std::fclose(file);
+  return image;
+}
+
+std::string shotName(int frame) { return "frame-" + std::to_string(frame) + ".png"; }
+
+TEST(GoldenPicture, FixedFramesOfAFixedSessionAreDrawnAsBefore) {
+  test::TempDir dir;
+  // The run that leaves the hiscore and the replay (no drawing needed).
+  const std::string runKeys = test::quoted(kGolden + "run.keys");
+  ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --dir " + test::quoted(dir.path()) + " --keys " +
+                             runKeys + " --frames 6000 >/dev/null"),
+            0);
+  ASSERT_TRUE(test::fileExists(dir.file("replay.dat")));
+
+  std::string shots;
+  for (int frame : kFrames) shots += " --shot " + std::to_string(frame) + ":" + test::quoted(dir.file(shotName(frame)));
+  const std::string command = std::string(MORVANDEL_SIM) + " --dir " + test::quoted(dir.path()) + " --keys " +
+                              test::quoted(kGolden + "shots.keys") + " --frames 960" + shots + " >/dev/null";
+  ASSERT_EQ(test::runCommand(command), 0) << command;
+
+  // Pictures that differ are kept beside the build for a look.
+  const std::string keep = std::string(MORVANDEL_BUILD_DIR) + "/golden-differences/";
+  for (int frame : kFrames) {
+    const DecodedImage want = readPng(kGolden + shotName(frame));
+    const DecodedImage got = readPng(dir.file(shotName(frame)));
+    ASSERT_EQ(want.width, 640u) << shotName(frame);
+    ASSERT_EQ(got.width, want.width) << shotName(frame);
+    ASSERT_EQ(got.height, want.height) << shotName(frame);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < std::size_t{want.width} * want.height; ++i) {
+      const std::uint8_t* a = &want.pixels[i * 4];
+      const std::uint8_t* b = &got.pixels[i * 4];
+      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2] || a[3] != b[3]) ++differing;
+    }
+    if (differing != 0) {
+      std::filesystem::create_directories(keep);
+      std::filesystem::copy_file(dir.file(shotName(frame)), keep + shotName(frame),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(differing, 0u) << shotName(frame) << ": " << differing << " pixels differ; the picture drawn is in "
+                             << keep + shotName(frame);
+  }
+}
+
+}  // namespace
