@@ -1,0 +1,152 @@
+// The rules never drift: fixed key scripts, run one after another in one
+// folder, must give byte for byte the traces, "score.dat" and "replay.dat"
+// recorded in golden/references.txt (SHA-256 digests), with the last JSON
+// line of each run kept beside them so that a failure names what changed.
+//
+// To record the references again from another build's simulator:
+//   MORVANDEL_GOLDEN_RECORD=/path/to/morvandel-sim build/tests_game --gtest_filter='GoldenTrace.*'
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json_lite.h"
+#include "sim_runner.h"
+
+namespace {
+
+using test::quoted;
+using test::TempDir;
+
+const std::string kGolden = std::string(MORVANDEL_SOURCE_DIR) + "/tests/game/golden/";
+
+// One simulator run; the runs share a folder, so each starts from the files
+// the ones before it wrote.
+struct Step {
+  const char* name;
+  const char* keys;  // key script in golden/, or "" for none
+  const char* args;
+};
+
+const Step kSteps[] = {
+    // No files yet: the menu without "HISCORE REPLAY", Esc quits.
+    {"title", "title.keys", "--trace"},
+    // Chains, bombs, overheating, a GAME OVER, a tap back to the title, and
+    // a second run that levels up to the widest board before its GAME OVER.
+    {"live", "live.keys", "--trace --frames 37700"},
+    // Esc in the middle of a run, a new run to GAME OVER.
+    {"escape", "escape.keys", "--trace --frames 12200"},
+    // The menu with a replay on it; "END GAME" chosen with the mouse.
+    {"choose_end", "choose_end.keys", "--trace"},
+    {"replay", "", "--trace --replay"},
+    {"replay_ctrl", "replay_ctrl.keys", "--trace --replay"},
+    {"replay_escape", "replay_escape.keys", "--trace --replay --frames 600"},
+};
+
+struct Reference {
+  std::string trace, score, replay;  // SHA-256 in hex, "-" for a missing file
+};
+
+std::string digestOf(const std::string& path) {
+  if (!test::fileExists(path)) return "-";
+  std::string out;
+  if (test::runCommand("sha256sum " + quoted(path), &out) != 0) return "?";
+  return out.substr(0, out.find(' '));
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::map<std::string, Reference> readReferences() {
+  std::map<std::string, Reference> refs;
+  std::istringstream in(readText(kGolden + "references.txt"));
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string name;
+    Reference r;
+    fields >> name >> r.trace >> r.score >> r.replay;
+    refs[name] = r;
+  }
+  return refs;
+}
+
+bool same(const test::Json& a, const test::Json& b) {
+  if (a.type != b.type || a.text != b.text || a.boolean != b.boolean || a.items.size() != b.items.size() ||
+      a.order != b.order) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.items.size(); ++i) {
+    if (!same(a.items[i], b.items[i])) return false;
+  }
+  for (const std::string& key : a.order) {
+    if (!same(a[key], b[key])) return false;
+  }
+  return true;
+}
+
+std::string shown(const test::Json& v) {
+  if (v.type == test::Json::Type::Array) return "an array of " + std::to_string(v.size());
+  if (v.type == test::Json::Type::Object) return "an object";
+  return v.text.empty() ? "a value" : v.text;
+}
+
+// Names the top-level fields whose values differ between two JSON lines.
+std::string differences(const std::string& expected, const std::string& actual) {
+  if (expected.empty() || actual.empty()) return " (empty)";
+  const test::Json e = test::Json::parse(expected);
+  const test::Json a = test::Json::parse(actual);
+  std::string out;
+  for (const std::string& key : e.order) {
+    if (!a.has(key)) {
+      out += "\n  " + key + ": missing";
+    } else if (!same(e[key], a[key])) {
+      out += "\n  " + key + ": expected " + shown(e[key]) + ", got " + shown(a[key]);
+    }
+  }
+  return out;
+}
+
+TEST(GoldenTrace, FixedScriptsGiveTheRecordedTracesAndFiles) {
+  const char* record = std::getenv("MORVANDEL_GOLDEN_RECORD");
+  const std::string sim = record ? record : MORVANDEL_SIM;
+  const std::map<std::string, Reference> refs = record ? std::map<std::string, Reference>{} : readReferences();
+  std::string recorded = "# step trace score.dat replay.dat (SHA-256; - for no file)\n";
+
+  TempDir dir;
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    std::string command = sim + " --dir " + quoted(dir.path());
+    if (*step.keys) command += " --keys " + quoted(kGolden + step.keys);
+    command += std::string(" ") + step.args + " >" + quoted(dir.file("trace.jsonl"));
+    ASSERT_EQ(test::runCommand(command), 0) << command;
+    std::string last;
+    ASSERT_EQ(test::runCommand("tail -n 1 " + quoted(dir.file("trace.jsonl")), &last), 0);
+
+    const Reference got{digestOf(dir.file("trace.jsonl")), digestOf(dir.file("score.dat")),
+                        digestOf(dir.file("replay.dat"))};
+    if (record) {
+      recorded += std::string(step.name) + " " + got.trace + " " + got.score + " " + got.replay + "\n";
+      test::writeText(kGolden + step.name + ".last.json", last);
+      continue;
+    }
+    const auto ref = refs.find(step.name);
+    ASSERT_NE(ref, refs.end()) << "no reference for " << step.name;
+    const std::string expectedLast = readText(kGolden + step.name + ".last.json");
+    EXPECT_EQ(got.trace, ref->second.trace) << "the trace changed; last line:" << differences(expectedLast, last);
+    EXPECT_EQ(last, expectedLast);
+    EXPECT_EQ(got.score, ref->second.score) << "score.dat changed";
+    EXPECT_EQ(got.replay, ref->second.replay) << "replay.dat changed";
+  }
+  if (record) test::writeText(kGolden + "references.txt", recorded);
+}
+
+}  // namespace
