@@ -57,9 +57,9 @@ bool readRecord(std::FILE* f, unsigned char (&record)[kRecordBytes]) {
   return std::fread(record, 1, kRecordBytes, f) == kRecordBytes;
 }
 
-void writeScores(const Game& game) {
+bool writeScores(const Game& game) {
   const std::string path = savePath(game, "score.dat");
-  if (path.empty()) return;
+  if (path.empty()) return false;
   std::vector<unsigned char> bytes;
   int written = 0;
   for (const List<ScoreEntry>* e = game.scores->next.get(); e && written < kScoreFileEntries;
@@ -70,9 +70,9 @@ void writeScores(const Game& game) {
     bytes.insert(bytes.end(), record, record + kRecordBytes);
   }
   AtomicFile file(path);
-  if (!file.isOpen()) return;
+  if (!file.isOpen()) return false;
   file.write(bytes.data(), bytes.size());
-  file.commit();
+  return file.commit();
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void loadReplay(Game& game) {
   }
 }
 
-void recordRun(Game& game) {
+bool recordRun(Game& game) {
   game.newRank = -1;
   List<ScoreEntry>* at = game.scores.get();
   int place = 0;
@@ -119,13 +119,13 @@ void recordRun(Game& game) {
   entry->level = game.level;
   game.newRank = place;
 
-  if (game.newRank == 0 || game.replayExists == 0) saveReplay(game);
-  writeScores(game);
+  const bool replaySaved = (game.newRank == 0 || game.replayExists == 0) ? saveReplay(game) : true;
+  return writeScores(game) && replaySaved;
 }
 
-void saveReplay(Game& game) {
+bool saveReplay(Game& game) {
   const std::string path = savePath(game, "replay.dat");
-  if (path.empty() || !game.replay) return;
+  if (path.empty() || !game.replay) return false;
   std::vector<unsigned char> bytes;
   for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) {
     unsigned char record[kRecordBytes] = {};  // the reserved bytes stay 0
@@ -134,8 +134,10 @@ void saveReplay(Game& game) {
     bytes.insert(bytes.end(), record, record + kRecordBytes);
   }
   AtomicFile file(path);
-  if (!file.isOpen()) return;
+  if (!file.isOpen()) return false;
   file.write(bytes.data(), bytes.size());
   // A failed replacement leaves the old file, if any, and the flag as they were.
-  if (file.commit()) game.replayExists = 1;
+  if (!file.commit()) return false;
+  game.replayExists = 1;
+  return true;
 }

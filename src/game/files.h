@@ -5,5 +5,6 @@
 
 void loadScores(Game& game);
 void loadReplay(Game& game);
-void recordRun(Game& game);
-void saveReplay(Game& game);
+// Both return false when a file that was due could not be written.
+bool recordRun(Game& game);
+bool saveReplay(Game& game);

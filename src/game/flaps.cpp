@@ -5,7 +5,7 @@
 
 #include "audio/sound.h"
 #include "board/field.h"
-#include "game/files.h"
+#include "game/save_folder.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class PanelTable {
 
 void closeFullField(Game& game) {
   if (game.sounds) game.sounds->play(SoundEffectId::Finish, 1.0f);
-  if (game.replaying == 0) recordRun(game);
+  if (game.replaying == 0) recordFinishedRun(game);
   game.mode = GameMode::GameOver;
   game.modeTicks = 0;
   game.replaying = 0;

@@ -29,6 +29,7 @@ std::unique_ptr<Game> createGame(const GameOptions& options) {
   game->scores = std::make_unique<List<ScoreEntry>>();
   const std::string folder = options.dataFolder.empty() ? platform::programFolder() : options.dataFolder;
   game->saveFolder = options.saveFolder.empty() ? platform::programFolder() : options.saveFolder;
+  game->createSaveFolder = options.createSaveFolder;
   if (options.withRenderer) game->renderer = std::make_unique<Renderer>(folder);
   game->sounds = std::make_unique<SoundBank>(folder);
   game->music = std::make_unique<MusicStream>(folder);

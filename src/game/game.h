@@ -77,6 +77,9 @@ struct Game {
   // Where "score.dat" and "replay.dat" live: the program folder, unless a
   // tool (the simulator's --dir) chose another.
   std::string saveFolder;
+  // Make saveFolder (mode 0700) on the first save when it is missing: the
+  // player's own folder of an installed game.
+  bool createSaveFolder = false;
 
   Game();
   Game(const Game&) = delete;
@@ -92,6 +95,8 @@ struct GameOptions {
   // files; empty means the program folder.
   std::string dataFolder;
   std::string saveFolder;
+  // Game::createSaveFolder.
+  bool createSaveFolder = false;
 };
 
 // Creates the game in Title mode: hiscores loaded, first run built.

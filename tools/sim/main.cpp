@@ -15,6 +15,7 @@
 #include "game/key_script.h"
 #include "game/shell.h"
 #include "options.h"
+#include "platform/game_folders.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
 
   GameOptions gameOptions;
   gameOptions.withRenderer = !shots.empty();
-  gameOptions.dataFolder = platform::programFolder();
+  gameOptions.dataFolder = platform::gameFolders().data;
   gameOptions.saveFolder = saveFolder;
   std::unique_ptr<Game> game = createGame(gameOptions);
   if (options.replay && game->replayExists == 0) {

@@ -5,6 +5,7 @@
 #include "app/main_loop.h"
 #include "app/window_icon.h"
 #include "game/shell.h"
+#include "platform/game_folders.h"
 #include "platform/platform.h"
 
 int main() {
@@ -14,7 +15,12 @@ int main() {
     std::fprintf(stderr, "morvandel: cannot open the game window: %s\n", error.c_str());
     return 1;
   }
-  runMainLoop(GameOptions{});
+  const platform::GameFolders folders = platform::gameFolders();
+  GameOptions options;
+  options.dataFolder = folders.data;
+  options.saveFolder = folders.save;
+  options.createSaveFolder = folders.installed;
+  runMainLoop(options);
   platform::closeWindow();
   return 0;
 }

@@ -1,0 +1,18 @@
+// Saving a finished live run where the player's files live.
+#pragma once
+
+#include <string>
+
+#include "game/game.h"
+
+// Makes `folder` and any missing folders above it with mode 0700, as the XDG
+// base directory rules ask of a program writing to the player's data home.
+// An existing folder (or a link to one) is fine. False with the reason in
+// `error` when it cannot be made or something else stands in its place.
+bool makeSaveFolder(const std::string& folder, std::string& error);
+
+// Records the run (recordRun), making the save folder first when the game
+// asks for it (`createSaveFolder`). When "score.dat" or "replay.dat" could
+// not be written, one line on stderr says where; the run, the table in
+// memory and the files already there stay as they are.
+void recordFinishedRun(Game& game);
