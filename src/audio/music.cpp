@@ -1,9 +1,12 @@
 #include "audio/music.h"
 
+#include <cstdio>
 #include <cstring>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
+
+#include "platform/platform.h"
 
 namespace {
 
@@ -31,6 +34,16 @@ long decode(OggVorbis_File* decoder, std::uint8_t* into, std::uint32_t bytes) {
   return got > static_cast<long>(bytes) ? static_cast<long>(bytes) : got;
 }
 
+// The decoder reads the file through these; it closes it in ov_clear.
+std::size_t readFile(void* into, std::size_t size, std::size_t count, void* file) {
+  return std::fread(into, size, count, static_cast<std::FILE*>(file));
+}
+int seekFile(void* file, ogg_int64_t offset, int whence) {
+  return fseeko(static_cast<std::FILE*>(file), static_cast<off_t>(offset), whence);
+}
+int closeFile(void* file) { return std::fclose(static_cast<std::FILE*>(file)); }
+long tellFile(void* file) { return static_cast<long>(ftello(static_cast<std::FILE*>(file))); }
+
 }  // namespace
 
 void MusicStream::DecoderCloser::operator()(OggVorbis_File* decoder) const {
@@ -56,10 +69,16 @@ void MusicStream::restart() {
 
 void MusicStream::open() {
   stalled = false;
+  ok = false;
+  std::FILE* file = platform::openRegularFile(path);
+  if (!file) return;
   std::unique_ptr<OggVorbis_File> opened(new OggVorbis_File());
-  // A failed open leaves nothing to clear.
-  ok = ov_fopen(path.c_str(), opened.get()) == 0;
-  if (!ok) return;
+  // A failed open has cleared the decoder already but leaves the file to us.
+  if (ov_open_callbacks(file, opened.get(), nullptr, 0, ov_callbacks{readFile, seekFile, closeFile, tellFile}) != 0) {
+    std::fclose(file);
+    return;
+  }
+  ok = true;
   decoder_.reset(opened.release());
   prime();
 }

@@ -1,9 +1,11 @@
 #include "audio/wav_reader.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <new>
+#include <stdexcept>
 
 #include "platform/platform.h"
 
@@ -72,25 +74,24 @@ int parseWave(const std::uint8_t* bytes, std::size_t size, WaveData& out) {
 }
 
 int readWaveFile(const std::string& path, WaveData& out) {
-  std::error_code ec;
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-  if (!in.is_open()) {
+  std::FILE* in = platform::openRegularFile(path);
+  if (!in) {
     platform::messageBox("WAVEファイルを開けません", fileNameCaption(path).c_str());
     return WaveCannotOpen;
   }
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  struct stat st {};
+  const std::size_t size = fstat(fileno(in), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
   std::vector<std::uint8_t> image;
   try {
-    image.resize(ec ? 0 : static_cast<std::size_t>(size));
+    image.resize(size);
   } catch (const std::exception&) {
+    std::fclose(in);
     platform::messageBox("メモリ領域の確保に失敗しました", path.c_str());
     return WaveNoMemory;
   }
-  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
   // A file that shrank since its size was taken gives what it still holds.
-  image.resize(static_cast<std::size_t>(in.gcount()));
-  in.close();
+  image.resize(std::fread(image.data(), 1, image.size(), in));
+  std::fclose(in);
 
   const int result = parseWave(image.data(), image.size(), out);
   switch (result) {

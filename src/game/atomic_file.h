@@ -1,30 +1,38 @@
 // Replacing a small file so that a crash or a full disk never leaves it
 // truncated: the bytes go to a temporary file in the same folder, which is
 // flushed and then renamed over the old one.
+//
+// The temporary file has one fixed name per target, "<target>.tmp", so that
+// no crash can leave more than one behind; it is written unnamed where the
+// file system allows (O_TMPFILE) and gets its name only once it is complete,
+// so that a crash while writing leaves nothing at all. Callers hold the
+// folder's lock (FolderLock) while they write: under it, a file of that
+// name is always one a crash left, and is removed.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
-// Opens the temporary file for `path`; false when it cannot be created
-// (the old file, if any, stays as it was).
+// Removes the temporary file a crash left for `path`, if any.
+void removeLeftover(const std::string& path);
+
 class AtomicFile {
  public:
-  explicit AtomicFile(const std::string& path);
-  ~AtomicFile();  // an uncommitted file is removed
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();  // a prepared file that was not committed is removed
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  bool isOpen() const { return fd_ >= 0; }
-  // Appends bytes; a failed write makes commit() fail.
-  void write(const void* data, std::size_t size);
-  // Flushes the bytes to disk and renames the file over `path`. Returns
-  // whether `path` now holds exactly the bytes written.
+  // Writes `bytes` to the temporary file and flushes them to disk; `path`
+  // is not touched. False when the file could not be made whole.
+  bool prepare(const std::vector<unsigned char>& bytes);
+  // Renames the prepared file over `path`. Returns whether `path` now holds
+  // exactly the bytes prepared; on failure the old file stays as it was.
   bool commit();
 
  private:
   std::string path_;
   std::string tempPath_;
-  int fd_ = -1;
-  bool failed_ = false;
+  bool prepared_ = false;
 };

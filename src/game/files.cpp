@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/atomic_file.h"
+#include "game/folder_lock.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -28,9 +30,10 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// A pipe or a device in place of a save file counts as missing.
 File openForReading(const std::string& path) {
   if (path.empty()) return File();
-  return File(std::fopen(path.c_str(), "rb"));
+  return File(platform::openRegularFile(path));
 }
 
 std::int32_t readInt32(const unsigned char* p) {
@@ -57,9 +60,7 @@ bool readRecord(std::FILE* f, unsigned char (&record)[kRecordBytes]) {
   return std::fread(record, 1, kRecordBytes, f) == kRecordBytes;
 }
 
-bool writeScores(const Game& game) {
-  const std::string path = savePath(game, "score.dat");
-  if (path.empty()) return false;
+std::vector<unsigned char> scoreBytes(const Game& game) {
   std::vector<unsigned char> bytes;
   int written = 0;
   for (const List<ScoreEntry>* e = game.scores->next.get(); e && written < kScoreFileEntries;
@@ -69,26 +70,44 @@ bool writeScores(const Game& game) {
     putInt32(record + 4, e->level);
     bytes.insert(bytes.end(), record, record + kRecordBytes);
   }
-  AtomicFile file(path);
-  if (!file.isOpen()) return false;
-  file.write(bytes.data(), bytes.size());
-  return file.commit();
+  return bytes;
 }
+
+std::vector<unsigned char> replayBytes(const Game& game) {
+  std::vector<unsigned char> bytes;
+  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) {
+    unsigned char record[kRecordBytes] = {};  // the reserved bytes stay 0
+    putInt32(record, e->frame);
+    putUint16(record + 4, e->keys);
+    bytes.insert(bytes.end(), record, record + kRecordBytes);
+  }
+  return bytes;
+}
+
+// The table as "score.dat" holds it now, or false (the list untouched) when
+// the file cannot be read.
+bool readScores(Game& game) {
+  File f = openForReading(savePath(game, "score.dat"));
+  if (!f) return false;
+  game.scores->destroyAfter();
+  List<ScoreEntry>* last = game.scores.get();
+  unsigned char record[kRecordBytes];
+  for (int i = 0; i < kScoreFileEntries && readRecord(f.get(), record); ++i) {
+    last = last->pushFront();
+    last->score = readInt32(record);
+    last->level = readInt32(record + 4);
+  }
+  return true;
+}
+
+int replayFileExists(const Game& game) { return openForReading(savePath(game, "replay.dat")) ? 1 : 0; }
 
 }  // namespace
 
 void loadScores(Game& game) {
   game.scores->destroyAfter();
-  if (File f = openForReading(savePath(game, "score.dat"))) {
-    List<ScoreEntry>* last = game.scores.get();
-    unsigned char record[kRecordBytes];
-    for (int i = 0; i < kScoreFileEntries && readRecord(f.get(), record); ++i) {
-      last = last->pushFront();
-      last->score = readInt32(record);
-      last->level = readInt32(record + 4);
-    }
-  }
-  game.replayExists = openForReading(savePath(game, "replay.dat")) ? 1 : 0;
+  readScores(game);
+  game.replayExists = replayFileExists(game);
 }
 
 void loadReplay(Game& game) {
@@ -107,6 +126,13 @@ void loadReplay(Game& game) {
 }
 
 bool recordRun(Game& game) {
+  // Another copy of the game in the same folder may have recorded runs since
+  // this one read the table: the run goes into the table as it is on disk
+  // now, and first place is decided against that.
+  const FolderLock lock(game.saveFolder);
+  readScores(game);
+  game.replayExists = replayFileExists(game);
+
   game.newRank = -1;
   List<ScoreEntry>* at = game.scores.get();
   int place = 0;
@@ -119,25 +145,37 @@ bool recordRun(Game& game) {
   entry->level = game.level;
   game.newRank = place;
 
-  const bool replaySaved = (game.newRank == 0 || game.replayExists == 0) ? saveReplay(game) : true;
-  return writeScores(game) && replaySaved;
+  // Both files are made whole first; the replay replaces the old one only
+  // once the table has, so that a crash or a failure between them can never
+  // pair a table with the replay of a run it does not hold as first. A
+  // replay that cannot even be named (its path too long) is never read
+  // either, so it does not hold the table back.
+  const std::string scorePath = savePath(game, "score.dat");
+  const std::string replayPath = savePath(game, "replay.dat");
+  const bool replayDue = (game.newRank == 0 || game.replayExists == 0) && game.replay;
+  const bool replayWritable = replayDue && !replayPath.empty();
+  if (scorePath.empty()) return false;
+  // Saves killed halfway leave at most one file each; the next save clears them.
+  removeLeftover(scorePath);
+  if (!replayPath.empty()) removeLeftover(replayPath);
+  AtomicFile table(scorePath);
+  AtomicFile replay(replayPath);
+  if (!table.prepare(scoreBytes(game))) return false;
+  if (replayWritable && !replay.prepare(replayBytes(game))) return false;
+  if (!table.commit()) return false;
+  if (!replayWritable) return !replayDue;
+  if (!replay.commit()) return false;
+  game.replayExists = 1;
+  return true;
 }
 
 bool saveReplay(Game& game) {
   const std::string path = savePath(game, "replay.dat");
   if (path.empty() || !game.replay) return false;
-  std::vector<unsigned char> bytes;
-  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) {
-    unsigned char record[kRecordBytes] = {};  // the reserved bytes stay 0
-    putInt32(record, e->frame);
-    putUint16(record + 4, e->keys);
-    bytes.insert(bytes.end(), record, record + kRecordBytes);
-  }
+  const FolderLock lock(game.saveFolder);
   AtomicFile file(path);
-  if (!file.isOpen()) return false;
-  file.write(bytes.data(), bytes.size());
   // A failed replacement leaves the old file, if any, and the flag as they were.
-  if (!file.commit()) return false;
+  if (!file.prepare(replayBytes(game)) || !file.commit()) return false;
   game.replayExists = 1;
   return true;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -74,5 +75,10 @@ void messageBox(const char* text, const char* caption);
 
 // The folder of the running executable, without a trailing separator.
 std::string programFolder();
+
+// Opens an outside data file for reading in binary mode. A named pipe, a
+// device, a folder or anything else that is not a regular file counts as
+// missing (null), and the open itself never waits for a writer.
+std::FILE* openRegularFile(const std::string& path);
 
 }  // namespace platform

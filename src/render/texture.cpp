@@ -5,6 +5,8 @@
 
 #include <csetjmp>
 
+#include "platform/platform.h"
+
 #ifndef GL_POINT_SPRITE
 #define GL_POINT_SPRITE 0x8861
 #endif
@@ -109,7 +111,7 @@ void createTexture(std::uint32_t& slot, MinFilter minFilter, const std::string& 
   const int length = std::snprintf(path, sizeof path, "%s/img/%s", programFolder.c_str(), name);
   // A path that does not fit counts as a missing file, never as a shorter one.
   if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
-    if (std::FILE* file = std::fopen(path, "rb")) {
+    if (std::FILE* file = platform::openRegularFile(path)) {
       if (decodePng(file, image) != 0) std::fclose(file);
     }
   }

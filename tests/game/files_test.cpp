@@ -314,4 +314,91 @@ TEST_F(Files, WritesLeaveNoTemporaryFilesBehind) {
   EXPECT_EQ(names, (std::vector<std::string>{"replay.dat", "score.dat"}));
 }
 
+// Another copy of the game in the same folder recorded a better run while
+// this one played: the run goes into the table as it is on disk, and the
+// replay stays the better run's.
+TEST_F(Files, RecordingMergesWhatAnotherCopyWroteMeanwhile) {
+  h.make();
+  const Bytes otherReplay = {7, 0, 0, 0, 1, 0, 0, 0};
+  test::writeFile(score(), scoreBytes({{900, 9}}));
+  test::writeFile(replay(), otherReplay);
+  h.game->replay->append()->frame = 3;
+  h.game->score = 500;
+  h.game->level = 5;
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 1);
+  EXPECT_EQ(h.game->replayExists, 1);
+  EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{900, 9}, {500, 5}}));
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{900, 9}, {500, 5}}));
+  EXPECT_EQ(test::readFile(replay()), otherReplay);
+}
+
+// The table and the replay change together or not at all: a table that
+// cannot be replaced keeps the old replay, and a replay that cannot be
+// written whole keeps the old table.
+TEST_F(Files, TheTableAndTheReplayChangeTogether) {
+  const Bytes oldReplay = {1, 0, 0, 0, 1, 0, 0, 0};
+  const auto firstPlace = [&] {
+    h.make();
+    h.game->score = 5000;
+    for (int i = 1; i <= 10; ++i) h.game->replay->append()->frame = i;
+  };
+
+  // The table's rename fails (a folder in its place, as an immutable file does).
+  ASSERT_EQ(mkdir(score().c_str(), 0700), 0);
+  test::writeFile(replay(), oldReplay);
+  firstPlace();
+  recordRun(*h.game);
+  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_EQ(test::readFile(replay()), oldReplay);
+  EXPECT_TRUE(std::filesystem::is_directory(score()));
+  ASSERT_EQ(rmdir(score().c_str()), 0);
+
+  // Room for the 16-byte table but not for the 80-byte replay (a nearly full disk).
+  test::writeFile(score(), scoreBytes({{10, 1}}));
+  firstPlace();
+  struct rlimit saved {};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = saved;
+  limit.rlim_cur = 40;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  recordRun(*h.game);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{10, 1}}));
+  EXPECT_EQ(test::readFile(replay()), oldReplay);
+
+  // Both fit: both change.
+  recordRun(*h.game);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 0}, {10, 1}}));
+  EXPECT_EQ(test::readFile(replay()).size(), 80u);
+}
+
+// What a crash while saving leaves behind is cleared by the next save.
+TEST_F(Files, TemporaryFilesOfACrashedSaveAreCleared) {
+  test::writeText(h.dir.file("score.dat.tmp"), "left");
+  test::writeText(h.dir.file("replay.dat.tmp"), "left");
+  h.make();
+  h.game->score = 10;
+  recordRun(*h.game);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(h.dir.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"replay.dat", "score.dat"}));
+}
+
+// A folder in place of a save file counts as missing (pipes: shared_folder_test).
+TEST_F(Files, SaveFilesThatAreNotRegularFilesCountAsMissing) {
+  ASSERT_EQ(mkdir(replay().c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(score().c_str(), 0700), 0);
+  h.make();
+  EXPECT_TRUE(scoresOf(*h.game).empty());
+  EXPECT_EQ(h.game->replayExists, 0);
+  loadReplay(*h.game);
+  EXPECT_EQ(h.game->replay->next, nullptr);
+}
+
 }  // namespace
