@@ -7,6 +7,7 @@
 #include <string>
 
 #include "busy_board.h"
+#include "game/frame_fill.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
 
@@ -43,7 +44,7 @@ void BM_DrawFrame(benchmark::State& state) {
   if (!bench) return;
   Game& game = *bench->game();
   for (int i = 0; i < 3; ++i) runTick(game);  // blocks landed, a chain running
-  for (auto _ : state) game.renderer->drawFrame(game);
+  for (auto _ : state) game.renderer->drawFrame(frameOf(game));
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
 
@@ -55,7 +56,7 @@ void BM_FastForwardFrame(benchmark::State& state) {
   long long blocks = 0;
   for (auto _ : state) {
     for (int tick = 0; tick < 10; ++tick) runTick(game);
-    game.renderer->drawFrame(game);
+    game.renderer->drawFrame(frameOf(game));
     blocks += game.blockCount;
     if (++frames == kFramesPerBoard || game.mode != GameMode::Play) {
       state.PauseTiming();

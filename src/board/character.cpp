@@ -31,7 +31,7 @@ void Character::build() {
 }
 
 void Character::update() {}
-void Character::draw() {}
+void Character::draw() const {}
 
 void Grid::build() {
   vertexCount = 4;
@@ -71,11 +71,13 @@ void setKind(Block& block, int kind) {
   block.colour[3] = 1.0f;
 }
 
-void setRing(Block& block, float inner, float outer) {
+void setRing(Block& block, float inner, float outer) { ringShape(block.ringVertices, inner, outer); }
+
+void ringShape(float* vertices, float inner, float outer) {
   const float corners[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
   for (int i = 0; i < 4; ++i) {
-    float* in = &block.ringVertices[3 * i];
-    float* out = &block.ringVertices[3 * (i + 4)];
+    float* in = &vertices[3 * i];
+    float* out = &vertices[3 * (i + 4)];
     in[0] = corners[i][0] * inner;
     in[1] = corners[i][1] * inner;
     in[2] = 0;

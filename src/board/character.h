@@ -35,7 +35,7 @@ class Character {
   // Allocates the four arrays for the counts already stored.
   virtual void build();
   virtual void update();
-  virtual void draw();
+  virtual void draw() const;
 
  protected:
   ~Character() = default;
@@ -49,7 +49,7 @@ class Grid : public virtual Character {
   int row = 0;     // counted downward from the top row 0; centre at y = -2 * row * cellSize
 
   void build() override;  // the unit square: 4 vertices, indices 0 1 2 3 0
-  void draw() override;   // outline; never reached in play
+  void draw() const override;   // outline; never reached in play
 
  protected:
   ~Grid() = default;
@@ -66,7 +66,7 @@ class Panel : public Grid {
   float flapAngle = 90.0f;  // degrees: 90 hanging open, 0 flat (closed)
 
   void update() override;  // slide-in decay of offsetX
-  void draw() override;
+  void draw() const override;
 
  protected:
   ~Panel() = default;
@@ -92,7 +92,7 @@ class Block : public Grid {
   int timer = 0;     // ticks; restarts at creation, landing and clearing
   ChainGroup* group = nullptr;  // not owned
 
-  void draw() override;
+  void draw() const override;
 
  protected:
   ~Block() = default;
@@ -112,6 +112,9 @@ void setPanelTexture(Panel& panel);
 void setBlockTexture(Block& block);
 void setKind(Block& block, int kind);
 void setRing(Block& block, float inner, float outer);
+// The ring's 8 vertices (3 floats each): the square of half-width `inner`
+// inside the one of half-width `outer`.
+void ringShape(float* vertices, float inner, float outer);
 
 // Owner of the panel list; draws panels, then flaps.
 class PanelHolder final : public Character {
@@ -125,7 +128,7 @@ class PanelHolder final : public Character {
 
   void build() override;
   void update() override;
-  void draw() override;
+  void draw() const override;
 };
 
 // Owner of the block list.
@@ -138,7 +141,7 @@ class BlockHolder final : public Character {
   ~BlockHolder();
 
   void build() override;
-  void draw() override;
+  void draw() const override;
 };
 
 // A plain Character used as a mesh holder (renderer meshes, the flap mesh).

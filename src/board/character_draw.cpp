@@ -30,7 +30,7 @@ float unitClamp(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 }  // namespace
 
-void Grid::draw() {
+void Grid::draw() const {
   glPushMatrix();
   glTranslatef(x, y, z);
   glScalef(scale, scale, scale);
@@ -38,7 +38,7 @@ void Grid::draw() {
   glPopMatrix();
 }
 
-void Panel::draw() {
+void Panel::draw() const {
   glTexCoordPointer(2, GL_FLOAT, 0, texCoords.get());
   glPushMatrix();
   glTranslatef(static_cast<float>(static_cast<double>(x) + offsetX), static_cast<float>(static_cast<double>(y) + offsetY),
@@ -49,7 +49,7 @@ void Panel::draw() {
   glPopMatrix();
 }
 
-void Block::draw() {
+void Block::draw() const {
   if (state == BlockState::Gone) return;
   const bool clearing = state == BlockState::Clearing;
   const float t = clearing ? unitClamp(static_cast<float>(timer / 30.0)) : 0.0f;
@@ -92,10 +92,11 @@ void Block::draw() {
       glPopMatrix();
     }
     // The ring widens out of the block edge as it fades.
-    setRing(*this, std::max(mul(2, t), 1.0f), static_cast<float>(1 + static_cast<double>(mul(t, t))));
+    float ring[8 * 3];
+    ringShape(ring, std::max(mul(2, t), 1.0f), static_cast<float>(1 + static_cast<double>(mul(t, t))));
     glColor4f(mul(0.6f, colour[0]), mul(0.6f, colour[1]), mul(0.6f, colour[2]),
               static_cast<float>(1 - static_cast<double>(t)));
-    glVertexPointer(3, GL_FLOAT, 0, ringVertices);
+    glVertexPointer(3, GL_FLOAT, 0, ring);
     glDrawElements(GL_TRIANGLES, 24, GL_UNSIGNED_SHORT, ringIndices);
     glEnable(GL_TEXTURE_2D);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -114,17 +115,17 @@ void Block::draw() {
   glPopMatrix();
 }
 
-void PanelHolder::draw() {
+void PanelHolder::draw() const {
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, vertices.get());
-  for (cursor = head->next.get(); cursor; cursor = cursor->next.get()) cursor->draw();
+  for (const List<Panel>* p = head->next.get(); p; p = p->next.get()) p->draw();
 
   // Flaps after every panel, all sharing the half-square mesh and the flap strip.
   glVertexPointer(3, GL_FLOAT, 0, flapMesh->vertices.get());
   glTexCoordPointer(2, GL_FLOAT, 0, texCoords.get());
   glColor4f(1, 1, 1, 1);
-  for (cursor = head->next.get(); cursor; cursor = cursor->next.get()) {
-    const Panel& p = *cursor;
+  for (const List<Panel>* panel = head->next.get(); panel; panel = panel->next.get()) {
+    const Panel& p = *panel;
     if (p.hasFlap == 0) continue;
     glPushMatrix();
     // The bottom-right corner of the cell.
@@ -138,8 +139,8 @@ void PanelHolder::draw() {
   }
 }
 
-void BlockHolder::draw() {
+void BlockHolder::draw() const {
   glEnableClientState(GL_VERTEX_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, vertices.get());
-  for (cursor = head->next.get(); cursor; cursor = cursor->next.get()) cursor->draw();
+  for (const List<Block>* b = head->next.get(); b; b = b->next.get()) b->draw();
 }

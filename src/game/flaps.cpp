@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kHeatMax = 6000;
 constexpr int kOverheatTicks = 45;
 constexpr int kOverheatCooling = 50;
 constexpr int kOpenFlapCooling = 15;

@@ -3,6 +3,9 @@
 
 #include "game/game.h"
 
+// Full heat: at this much the machine overheats and the flaps are forced open.
+constexpr int kHeatMax = 6000;
+
 void flapAction(Game& game, int actionHold);
 void closeFlaps(Game& game);
 void openFlaps(Game& game);

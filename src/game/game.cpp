@@ -6,6 +6,7 @@
 #include "game/chains.h"
 #include "game/files.h"
 #include "game/flaps.h"
+#include "game/frame_fill.h"
 #include "game/input.h"
 #include "game/spawning.h"
 #include "platform/fp_environment.h"
@@ -56,9 +57,7 @@ void releaseRun(Game& game) {
 
 void resetRun(Game& game) {
   releaseRun(game);
-  if (game.renderer) {
-    game.renderer->setThemeTargets(0.4f, 0.4f, 0.4f, 0.95f, 0.95f, 0.95f, 0.4f, 0.4f, 0.4f);
-  }
+  game.themeLevel = -1;
   game.field = std::make_unique<Field>();
   game.panels = std::make_unique<PanelHolder>();
   growGrid(*game.field, *game.panels, 4, 6);
@@ -92,8 +91,9 @@ void frameStep(Game& game) {
   // run in the same floating-point environment at recording and playback.
   platform::setSimulationFloatEnvironment();
   const int ticks = (game.keyHold[KeyControl] != 0 && game.replaying == 1) ? 10 : 1;
+  game.levelUpEvent = LevelUpEvent::None;
   for (int i = 0; i < ticks; ++i) runTick(game);
-  if (game.renderer) game.renderer->drawFrame(game);
+  if (game.renderer) game.renderer->drawFrame(frameOf(game));
 }
 
 namespace {

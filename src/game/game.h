@@ -11,6 +11,7 @@
 #include "board/field.h"
 #include "board/list.h"
 #include "game/score_types.h"
+#include "render/frame.h"
 
 class Renderer;
 class SoundBank;
@@ -67,6 +68,11 @@ struct Game {
   int overheatTicks = 0;
   int keyHold[kKeySlotCount] = {};  // ticks held, capped at 60
   int kindBlocks[kKindCountMax] = {};
+  // The level whose theme the backdrop eases towards (the level the last
+  // level-up left), -1 for the theme of a new run.
+  int themeLevel = -1;
+  // The last level-up of the current frame, None before it has one.
+  LevelUpEvent levelUpEvent = LevelUpEvent::None;
   std::unique_ptr<PanelHolder> panels;
   std::unique_ptr<BlockHolder> blocks;
   std::unique_ptr<List<ChainGroup>> chainGroups;

@@ -3,13 +3,11 @@
 // variables, so that reading one links in nothing else.
 #pragma once
 
+#include "render/view.h"
+
 // Set by closing the window, "END GAME" or Esc at the title; never cleared.
 inline int quitRequested = 0;
 // Frames counted in the last completed one-second window; 0 before the first.
 inline int framesPerSecond = 0;
 // Bit 0 set while the left mouse button is down over the window.
 inline int mouseButtonDown = 0;
-
-// The fixed client area of the window, in pixels.
-constexpr int clientWidth = 640;
-constexpr int clientHeight = 480;

@@ -3,7 +3,6 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "board/block_rules.h"
-#include "render/renderer.h"
 
 namespace {
 
@@ -77,10 +76,9 @@ void tryLevelUp(Game& game) {
   }
   game.chainTimeBase = 2 * field.fallSteps + 60;
 
-  if (game.renderer) {
-    game.renderer->startLevelUpFlash(L != 0);  // the run's first level-up shows no flash
-    game.renderer->themeForLevel(L);
-  }
+  // The run's first level-up shows no flash.
+  game.levelUpEvent = L != 0 ? LevelUpEvent::Flash : LevelUpEvent::Quiet;
+  game.themeLevel = L;
   if (game.music) selectMusicSection(*game.music, L);
   game.level = L + 1;
   if (game.sounds) game.sounds->play(SoundEffectId::LevelUp, 1.0f);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game.h"
 #include "render/renderer.h"
 
 namespace {
@@ -42,6 +41,19 @@ const Panel* referencePanel(const PanelHolder& panels, int column, int row) {
 
 void drawQuadFan() { glDrawArrays(GL_TRIANGLE_FAN, 0, 4); }
 
+// The scanline colours: left edge (1, 1, 1, alpha), right edge (rightGrey,
+// rightGrey, rightGrey, alpha), 4 floats for each of the 200 vertices.
+void colourScanlines(float* colours, float rightGrey, float alpha) {
+  for (int i = 0; i < 200; ++i) {
+    const float grey = i < 100 ? 1.0f : rightGrey;
+    float* c = &colours[4 * i];
+    c[0] = grey;
+    c[1] = grey;
+    c[2] = grey;
+    c[3] = alpha;
+  }
+}
+
 }  // namespace
 
 void Renderer::setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]) {
@@ -57,7 +69,9 @@ void Renderer::setBackdropTheme(const float top[3], const float middle[3], const
   for (int v : kBottomVertices) paint(v, bottom);
 }
 
-void Renderer::stepTheme() {
+void Renderer::stepTheme(const Frame& frame) {
+  float themeTarget[3][3];
+  themeTargetsFor(frame.themeLevel, themeTarget);
   // The current theme is read back from the vertices that carry it.
   float current[3][3];
   const int carrier[3] = {kTopVertices[0], kMiddleVertices[0], kBottomVertices[0]};
@@ -81,20 +95,26 @@ void Renderer::stepTheme() {
   if (changed) setBackdropTheme(current[0], current[1], current[2]);
 }
 
-void Renderer::themeForLevel(int levelLeft) {
+void themeTargetsFor(int levelLeft, float targets[3][3]) {
+  if (levelLeft < 0) {
+    for (int c = 0; c < 3; ++c) {
+      targets[0][c] = targets[2][c] = kThemeEdges[0][c];
+      targets[1][c] = kThemeMiddles[0][c];
+    }
+    return;
+  }
   const float k = mul(5 - floorMod(levelLeft, 5), 0.2f);
   const int group = floorMod(floorDiv(levelLeft, 5), 11);
-  float edge[3];
-  for (int c = 0; c < 3; ++c) edge[c] = mul(k, kThemeEdges[group][c]);
-  const float* middle = kThemeMiddles[group];
-  setThemeTargets(edge[0], edge[1], edge[2], middle[0], middle[1], middle[2], edge[0], edge[1], edge[2]);
+  for (int c = 0; c < 3; ++c) {
+    targets[0][c] = targets[2][c] = mul(k, kThemeEdges[group][c]);
+    targets[1][c] = kThemeMiddles[group][c];
+  }
 }
 
-void Renderer::drawBackdrop(const Game& game) {
+void Renderer::drawBackdrop(const Frame& frame) const {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glEnableClientState(GL_VERTEX_ARRAY);
-  stepTheme();
 
   glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, backdropVertices);
@@ -104,29 +124,25 @@ void Renderer::drawBackdrop(const Game& game) {
   glDisableClientState(GL_COLOR_ARRAY);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-  drawCrosses(game);
-  drawBoardBands(game);
+  drawCrosses(frame);
+  drawBoardBands(frame);
 }
 
-void Renderer::drawScanlines() {
+void Renderer::drawScanlines() const {
   // Lit up while the level-up flash runs: brightest 18 frames in.
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   const float t = static_cast<float>(static_cast<double>(levelUpCountdown) / levelUpDuration);
   const float a = t < 0.8f ? static_cast<float>(t / static_cast<double>(0.8f))
                            : static_cast<float>((1 - static_cast<double>(t)) / 0.2f);
   const float c = static_cast<float>(0.1f + static_cast<double>(0.1f) * a * a);
-  colourScanlines(a, c);
+  float colours[200 * 4];
+  colourScanlines(colours, a, c);
   glVertexPointer(3, GL_FLOAT, 0, scanlineMesh->vertices.get());
-  glColorPointer(4, GL_FLOAT, 0, scanlineMesh->colours.get());
+  glColorPointer(4, GL_FLOAT, 0, colours);
   glDrawElements(GL_TRIANGLES, 300, GL_UNSIGNED_SHORT, scanlineMesh->indices.get());
 }
 
-void Renderer::drawCrosses(const Game& game) {
-  // The crosses turn with the speed at which blocks slide.
-  const float slideSpeed = game.field ? game.field->slideSpeed : 0.0f;
-  spinAngle = static_cast<float>(spinAngle - mul(6, slideSpeed));
-  if (spinAngle < 0) spinAngle = static_cast<float>(spinAngle + 360.0);
-
+void Renderer::drawCrosses(const Frame& frame) const {
   glVertexPointer(3, GL_FLOAT, 0, crossMesh->vertices.get());
   glPushMatrix();
   glTranslatef(-0.65f, -0.3f, 0);
@@ -137,9 +153,9 @@ void Renderer::drawCrosses(const Game& game) {
   glPopMatrix();
 
   // Cross B glows while a chain runs, brighter for longer chains.
-  const float f = std::min(static_cast<float>(game.chainTime / 30.0), 1.0f);
+  const float f = std::min(static_cast<float>(frame.chainTime / 30.0), 1.0f);
   const float glow =
-      std::min(1.0f, static_cast<float>((static_cast<double>(0.1f) * game.chain + 1) * f * 0.05f + 0.02f));
+      std::min(1.0f, static_cast<float>((static_cast<double>(0.1f) * frame.chain + 1) * f * 0.05f + 0.02f));
   glPushMatrix();
   glTranslatef(0.65f, -0.5f, 0);
   glRotatef(static_cast<float>(10 - static_cast<double>(spinAngle)), 0, 0, 1);
@@ -149,15 +165,15 @@ void Renderer::drawCrosses(const Game& game) {
   glPopMatrix();
 }
 
-void Renderer::drawBoardBands(const Game& game) {
-  const Field* field = game.field.get();
+void Renderer::drawBoardBands(const Frame& frame) const {
+  const Field* field = frame.field;
   if (!field) return;
   const float s = field->zoom;
   const float cx = field->viewX;
   const float cy = field->viewY;
   // Row 1 and the bottom row of column 0 place the bands; the grid always has them.
-  const Panel* p1 = game.panels ? referencePanel(*game.panels, 0, 1) : nullptr;
-  const Panel* pn = game.panels ? referencePanel(*game.panels, 0, field->rows - 1) : nullptr;
+  const Panel* p1 = frame.panels ? referencePanel(*frame.panels, 0, 1) : nullptr;
+  const Panel* pn = frame.panels ? referencePanel(*frame.panels, 0, field->rows - 1) : nullptr;
 
   glVertexPointer(3, GL_FLOAT, 0, screenQuad);
   if (p1) {
@@ -186,11 +202,11 @@ void Renderer::drawBoardBands(const Game& game) {
   glColor4f(0, 0, 0, 0.5f);
   drawQuadFan();
   glPopMatrix();
-  if (game.mode != GameMode::Title) drawGauge(game, *p1, *pn);
+  if (frame.mode != FrameMode::Title) drawGauge(frame, *p1, *pn);
 }
 
-void Renderer::drawGauge(const Game& game, const Panel& p1, const Panel& pn) {
-  const Field& field = *game.field;
+void Renderer::drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const {
+  const Field& field = *frame.field;
   const float s = field.zoom;
   // Gauge track, rising from the foot of column 0 over the first 60 ticks.
   glVertexPointer(3, GL_FLOAT, 0, barQuad);
@@ -198,7 +214,7 @@ void Renderer::drawGauge(const Game& game, const Panel& p1, const Panel& pn) {
   glTranslatef(mul(static_cast<double>(pn.x) - mul(2, pn.scale) - field.viewX, s),
                mul(static_cast<double>(pn.y) - pn.scale - field.viewY, s), 0);
   glRotatef(90, 0, 0, 1);
-  const int n = std::min(game.playTicks, 60);
+  const int n = std::min(frame.playTicks, 60);
   const float length = static_cast<float>(
       static_cast<double>(mul(static_cast<float>(static_cast<double>(p1.y) - pn.y + p1.scale), s)) * n / 60.0);
   glScalef(length, 0.02f, 1);
@@ -206,7 +222,7 @@ void Renderer::drawGauge(const Game& game, const Panel& p1, const Panel& pn) {
   drawQuadFan();
 
   // Heat bar inside the track, light blue when cool, orange at full heat.
-  const float k = static_cast<float>(game.heat / 6000.0);
+  const float k = frame.heat;
   glScalef(k, 0.8f, 0.8f);
   glColor4f(static_cast<float>(0.3f + mul(0.7f, k)),
             static_cast<float>(0.6f - mul(0.4f, std::max(static_cast<float>(k - static_cast<double>(0.5f)), 0.0f))),

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/game.h"
 #include "render/renderer.h"
 #include "render/text.h"
 
@@ -32,21 +31,21 @@ constexpr const char* kRankSuffix[4] = {"ST ", "ND ", "RD ", "TH "};
 
 }  // namespace
 
-void Renderer::drawOverlay(const Game& game) {
+void Renderer::drawOverlay(const Frame& frame) const {
   glLoadIdentity();
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisable(GL_TEXTURE_2D);
 
-  if (game.mode == GameMode::Title) {
+  if (frame.mode == FrameMode::Title) {
     // The view darkens to half over the first second of the title screen.
-    const float veil = static_cast<float>(std::min(game.modeTicks, 60) / 60.0 * static_cast<double>(0.5f));
+    const float veil = static_cast<float>(std::min(frame.modeTicks, 60) / 60.0 * static_cast<double>(0.5f));
     glVertexPointer(3, GL_FLOAT, 0, screenQuad);
     glColor4f(0, 0, 0, veil);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
   }
 
-  if (game.chain != 0) {
-    const float f = std::min(static_cast<float>(game.chainTime / 30.0), 1.0f);
+  if (frame.chain != 0) {
+    const float f = std::min(static_cast<float>(frame.chainTime / 30.0), 1.0f);
     glPushMatrix();
     glTranslatef(0.5f, 0.42f, 0);
     glRotatef(-spinAngle, 0, 0, 1);
@@ -60,7 +59,7 @@ void Renderer::drawOverlay(const Game& game) {
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, f);
     char text[kTextBuffer];
-    const int n = formattedLength(std::snprintf(text, sizeof text, "%2d CHAIN", game.chain), kTextBuffer);
+    const int n = formattedLength(std::snprintf(text, sizeof text, "%2d CHAIN", frame.chain), kTextBuffer);
     drawText(text, n, 0.47f, 0.45f, 0.06f, 0.06f, fontTextureSharp, false);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisable(GL_TEXTURE_2D);
@@ -68,7 +67,7 @@ void Renderer::drawOverlay(const Game& game) {
     // Chain-time bar: 0.002 view units per tick left.
     glPushMatrix();
     glTranslatef(0.58f, 0.37f, 0);
-    glScalef(static_cast<float>(game.chainTime * static_cast<double>(0.002f)), 0.02f, 1);
+    glScalef(static_cast<float>(frame.chainTime * static_cast<double>(0.002f)), 0.02f, 1);
     glColor4f(0.2f, 0.5f, 0.9f, 0.95f);
     glVertexPointer(3, GL_FLOAT, 0, barQuad);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
@@ -78,26 +77,25 @@ void Renderer::drawOverlay(const Game& game) {
   glEnable(GL_TEXTURE_2D);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glColor4f(1, 1, 1, 1);
-  switch (game.mode) {
-    case GameMode::Title:
-      drawTitle(game);
+  switch (frame.mode) {
+    case FrameMode::Title:
+      drawTitle(frame);
       break;
-    case GameMode::Play:
-      if (game.playTicks < 120) drawShadowed("START", 0, 0, 0.15f, fontTexture);
+    case FrameMode::Play:
+      if (frame.playTicks < 120) drawShadowed("START", 0, 0, 0.15f, fontTexture);
       break;
-    case GameMode::GameOver:
+    case FrameMode::GameOver:
       drawShadowed("GAME OVER", -0.02f, 0, 0.15f, fontTexture);
       break;
   }
 
-  if (game.overheatTicks != 0) drawText("OVERHEAT", 8, 0, 0.2f, 0.1f, 0.1f, fontTexture, true);
+  if (frame.overheatTicks != 0) drawText("OVERHEAT", 8, 0, 0.2f, 0.1f, 0.1f, fontTexture, true);
 
   if (levelUpCountdown != 0) {
     const double fade = 2.0 * levelUpCountdown / levelUpDuration;
     glColor4f(1, 1, 1, static_cast<float>(std::min(fade, 1.0)));
     drawText("LEVEL UP", 8, 0, 0, 0.15f, 0.15f, fontTexture, true);
     glColor4f(1, 1, 1, 1);
-    levelUpCountdown -= 1;
   }
 
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -105,32 +103,32 @@ void Renderer::drawOverlay(const Game& game) {
   glDisable(GL_BLEND);
 }
 
-void Renderer::drawTitle(const Game& game) {
+void Renderer::drawTitle(const Frame& frame) const {
   drawShadowed("MORVANDEL", 0.1f, 0.12f, 0.15f, fontTexture);
 
   char text[kTextBuffer];
   for (int i = 1; i <= 3; ++i) {
-    if (i == 2 && !game.replayExists) continue;
-    const bool selected = i == game.menuCursor;
+    if (i == 2 && !frame.replayExists) continue;
+    const bool selected = i == frame.menuCursor;
     const int n = formattedLength(std::snprintf(text, sizeof text, "%s%s", selected ? ">" : " ", kMenuItems[i]),
                                   kTextBuffer);
     glColor4f(1, 1, 1, selected ? 1.0f : 0.3f);
-    drawText(text, n, 0, game.menuItemY[i], 0.08f, 0.08f, fontTexture, true);
+    drawText(text, n, 0, frame.menuItemY[i], 0.08f, 0.08f, fontTexture, true);
   }
 
   glColor4f(1, 1, 1, 1);
   int e = 0;
-  for (const List<ScoreEntry>* entry = game.scores ? game.scores->next.get() : nullptr; entry && e < 5;
-       entry = entry->next.get(), ++e) {
+  for (; e < frame.hiscoreCount && e < kFrameScoreRows; ++e) {
+    const FrameScoreRow& entry = frame.hiscores[e];
     const int n = formattedLength(std::snprintf(text, sizeof text, "%d%s%6d LV%2d", e + 1,
-                                                kRankSuffix[std::min(e, 3)], entry->score, entry->level),
+                                                kRankSuffix[std::min(e, 3)], entry.score, entry.level),
                                   kTextBuffer);
     const float y = static_cast<float>(0.72f - static_cast<double>(0.08f) * e);
     drawText(text, n, -0.8f, y, 0.05f, 0.05f, fontTextureSharp, false);
-    if (e == game.newRank) {
+    if (e == frame.newRank) {
       // The new entry glows from 0.5 to 0 and back every 120 ticks.
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-      const int p = std::abs(game.modeTicks % 120 - 60);
+      const int p = std::abs(frame.modeTicks % 120 - 60);
       glColor4f(1, 1, 1, static_cast<float>(p / 60.0 * static_cast<double>(0.5f)));
       drawText(text, n, -0.805f, y, 0.05f, 0.05f, fontTextureSharp, false);
       drawText(text, n, -0.795f, y, 0.05f, 0.05f, fontTextureSharp, false);

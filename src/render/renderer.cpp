@@ -2,10 +2,9 @@
 
 #include <GL/gl.h>
 
-#include "game/game.h"
-#include "game/shell.h"
 #include "platform/platform.h"
 #include "render/texture.h"
+#include "render/view.h"
 
 namespace {
 
@@ -45,25 +44,19 @@ void buildScanlines(Character& mesh) {
 
 }  // namespace
 
-Renderer::Renderer(const std::string& programFolder) {
+Renderer::Renderer(const std::string& dataFolder) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
-  for (int c = 0; c < 3; ++c) {
-    themeTarget[0][c] = kDefaultEdge[c];
-    themeTarget[1][c] = kDefaultMiddle[c];
-    themeTarget[2][c] = kDefaultEdge[c];
-  }
   crossMesh->create(14, 14);
   for (int i = 0; i < 14 * 3; ++i) crossMesh->vertices[i] = kCross[i];
   spinAngle = 0;
   buildScanlines(*scanlineMesh);
-  colourScanlines(0.0f, 0.1f);
   levelUpCountdown = 0;
   levelUpDuration = 90;
-  createTexture(fontTexture, MinFilter::Linear, programFolder, "font.png");
-  createTexture(fontTextureSharp, MinFilter::Nearest, programFolder, "font.png");
-  createTexture(panelTexture, MinFilter::Linear, programFolder, "panel.png");
+  createTexture(fontTexture, MinFilter::Linear, dataFolder, "font.png");
+  createTexture(fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png");
+  createTexture(panelTexture, MinFilter::Linear, dataFolder, "panel.png");
 }
 
 Renderer::~Renderer() {
@@ -73,18 +66,7 @@ Renderer::~Renderer() {
   glDeleteTextures(3, textures);
 }
 
-void Renderer::colourScanlines(float rightGrey, float alpha) {
-  for (int i = 0; i < 200; ++i) {
-    const float grey = i < 100 ? 1.0f : rightGrey;
-    float* c = &scanlineMesh->colours[4 * i];
-    c[0] = grey;
-    c[1] = grey;
-    c[2] = grey;
-    c[3] = alpha;
-  }
-}
-
-void Renderer::composeFrame(Game& game) {
+void Renderer::composeFrame(const Frame& frame) const {
   // The state every frame leaves behind, also for the first frame after
   // someone else drew in this context.
   glDisable(GL_TEXTURE_2D);
@@ -100,38 +82,46 @@ void Renderer::composeFrame(Game& game) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 
-  drawBackdrop(game);
-  drawHud(game);
+  drawBackdrop(frame);
+  drawHud(frame);
 
   // Board pass: board units mapped by the field's zoom around its view centre.
   glColor4f(0, 0, 0, 1);
-  if (const Field* field = game.field.get()) {
+  if (const Field* field = frame.field) {
     glScalef(field->zoom, field->zoom, 1);
     glTranslatef(-field->viewX, -field->viewY, 0);
   }
   glBindTexture(GL_TEXTURE_2D, panelTexture);
-  if (game.panels && game.mode != GameMode::Title) game.panels->draw();
-  if (game.blocks) game.blocks->draw();
+  if (frame.panels && frame.mode != FrameMode::Title) frame.panels->draw();
+  if (frame.blocks) frame.blocks->draw();
 
-  drawOverlay(game);
+  drawOverlay(frame);
 }
 
-void Renderer::drawFrame(Game& game) {
-  composeFrame(game);
+void Renderer::advance(const Frame& frame) {
+  stepTheme(frame);
+  // The crosses turn with the speed at which blocks slide.
+  const float slideSpeed = frame.field ? frame.field->slideSpeed : 0.0f;
+  spinAngle = static_cast<float>(spinAngle - static_cast<float>(6.0 * static_cast<double>(slideSpeed)));
+  if (spinAngle < 0) spinAngle = static_cast<float>(spinAngle + 360.0);
+  // A level-up of this frame starts the flash (the run's first shows none);
+  // otherwise a running flash loses one frame.
+  if (frame.levelUp != LevelUpEvent::None) {
+    levelUpCountdown = frame.levelUp == LevelUpEvent::Flash ? levelUpDuration : 0;
+  } else if (levelUpCountdown != 0) {
+    levelUpCountdown -= 1;
+  }
+}
+
+void Renderer::drawFrame(const Frame& frame) {
+  advance(frame);
+  composeFrame(frame);
   if (!screenshotPath_.empty()) {
     writeScreenshot();
     screenshotPath_.clear();
   }
   platform::swapBuffers();
 }
-
-void Renderer::setThemeTargets(float topR, float topG, float topB, float midR, float midG, float midB,
-                               float botR, float botG, float botB) {
-  const float v[9] = {topR, topG, topB, midR, midG, midB, botR, botG, botB};
-  for (int i = 0; i < 9; ++i) themeTarget[i / 3][i % 3] = v[i];
-}
-
-void Renderer::startLevelUpFlash(bool flash) { levelUpCountdown = flash ? levelUpDuration : 0; }
 
 void Renderer::requestScreenshot(const std::string& pngPath) {
   screenshotPath_ = pngPath;

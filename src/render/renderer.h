@@ -1,5 +1,6 @@
 // The game's one graphics record: textures, backdrop, theme, shared meshes,
-// level-up flash. Needs a current GL context for its whole life.
+// level-up flash. Needs a current GL context for its whole life. It draws
+// what a Frame record tells it, and nothing else of the game.
 #pragma once
 
 #include <cstdint>
@@ -7,41 +8,36 @@
 #include <string>
 
 #include "board/character.h"
+#include "render/frame.h"
 
-struct Game;
+// The theme's top, middle and bottom colours (RGB) that the backdrop eases
+// towards after a level-up that leaves level `levelLeft`; -1 gives the theme
+// of a new run.
+void themeTargetsFor(int levelLeft, float targets[3][3]);
 
 class Renderer {
  public:
-  // Builds the meshes and loads the three textures from programFolder/img.
-  explicit Renderer(const std::string& programFolder);
+  // Builds the meshes and loads the three textures from dataFolder/img.
+  explicit Renderer(const std::string& dataFolder);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Draws one frame of the game and presents it (and writes the requested
-  // screenshot before presenting).
-  void drawFrame(Game& game);
-  // Everything of drawFrame but the screenshot and the swap: the picture is
-  // left in the back buffer.
-  void composeFrame(Game& game);
-
-  void setThemeTargets(float topR, float topG, float topB, float midR, float midG, float midB,
-                       float botR, float botG, float botB);
-  // Targets for the level-up that leaves level `levelLeft`.
-  void themeForLevel(int levelLeft);
-  void startLevelUpFlash(bool flash);
+  // One frame: advances the presentation, draws the frame and presents it
+  // (writing the requested screenshot before presenting).
+  void drawFrame(const Frame& frame);
+  // The presentation step of a frame, once per drawn frame before drawing:
+  // the theme eases 0.002 per component towards its target, the crosses
+  // turn with the slide speed, the level-up flash starts or runs down.
+  void advance(const Frame& frame);
+  // Draws the frame into the back buffer from the frame and the current
+  // presentation alone; changes neither.
+  void composeFrame(const Frame& frame) const;
 
   // The next drawFrame also writes its picture (640 x 480) to a PNG file
   // before presenting it. Returns, after that frame, whether it was written.
   void requestScreenshot(const std::string& pngPath);
   bool lastScreenshotWritten() const { return screenshotWritten_; }
-
-  // The passes of a frame, in drawing order.
-  void drawBackdrop(const Game& game);
-  void drawHud(const Game& game);
-  void drawOverlay(const Game& game);
-  // Moves every theme component 0.002 towards its target; once per frame.
-  void stepTheme();
 
   // View units: x -1..1 across the square viewport.
   float screenQuad[4 * 3] = {1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1, 0};
@@ -50,7 +46,6 @@ class Renderer {
                                     -1, -1, 0, 0, -1, 0, 1, -1, 0, 1, 0, 0, 1, 1, 0};
   // The current theme: top edge, middle, bottom edge colours, alpha 1.
   float backdropColours[10 * 4] = {};
-  float themeTarget[3][3] = {};  // top, middle, bottom
   // A bar from x = 0 to 1, y -1 to 1.
   float barQuad[4 * 3] = {1, 1, 0, 0, 1, 0, 0, -1, 0, 1, -1, 0};
   // Deleted together at teardown.
@@ -58,20 +53,24 @@ class Renderer {
   std::uint32_t fontTextureSharp = 0;  // font, nearest minification
   std::uint32_t panelTexture = 0;      // the panel sheet
   int levelUpDuration = 90;  // frames
-  int levelUpCountdown = 0;  // frames left of the flash, 0 none
+  int levelUpCountdown = 0;  // frames left of the flash, this one included; 0 none
   std::unique_ptr<Character> scanlineMesh;  // 50 stripes, 200 vertices, 300 indices
   std::unique_ptr<Character> crossMesh;     // a plus sign, a fan of 14 vertices
   float spinAngle = 0;  // degrees, rotation of the backdrop crosses
 
  private:
-  void drawScanlines();
-  void drawCrosses(const Game& game);
-  void drawBoardBands(const Game& game);
-  void drawGauge(const Game& game, const Panel& p1, const Panel& pn);
-  void drawTitle(const Game& game);
+  // The passes of a frame, in drawing order.
+  void drawBackdrop(const Frame& frame) const;
+  void drawHud(const Frame& frame) const;
+  void drawOverlay(const Frame& frame) const;
+  void drawScanlines() const;
+  void drawCrosses(const Frame& frame) const;
+  void drawBoardBands(const Frame& frame) const;
+  void drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const;
+  void drawTitle(const Frame& frame) const;
+  // Moves every theme component 0.002 towards the frame's targets.
+  void stepTheme(const Frame& frame);
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);
-  // Left edge (1, 1, 1, alpha), right edge (rightGrey, rightGrey, rightGrey, alpha).
-  void colourScanlines(float rightGrey, float alpha);
   void writeScreenshot();
 
   std::string screenshotPath_;

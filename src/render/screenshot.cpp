@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "game/shell.h"
 #include "render/renderer.h"
+#include "render/view.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "game/frame_fill.h"
 #include "game/game.h"
 #include "render/gl_fixture.h"
 #include "render/renderer.h"
@@ -41,7 +42,7 @@ class FrameTest : public GlTest {
   // One frame into the back buffer, the crosses always at the same angle.
   void draw() {
     renderer().spinAngle = 0;
-    renderer().composeFrame(*game_);
+    renderer().composeFrame(frameOf(*game_));
   }
 
   void placePanels() {

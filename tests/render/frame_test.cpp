@@ -116,17 +116,21 @@ TEST_F(Frame, ThemeEasesToTheLevelsColoursAndSnapsOntoThem) {
   };
   for (const auto& t : themes) {
     SCOPED_TRACE(t.level);
-    renderer().themeForLevel(t.level);
+    float target[3][3];
+    themeTargetsFor(t.level, target);
     for (int c = 0; c < 3; ++c) {
-      EXPECT_NEAR(renderer().themeTarget[0][c], t.edge[c], 1e-6);
-      EXPECT_NEAR(renderer().themeTarget[1][c], t.middle[c], 1e-6);
-      EXPECT_NEAR(renderer().themeTarget[2][c], t.edge[c], 1e-6);
+      EXPECT_NEAR(target[0][c], t.edge[c], 1e-6);
+      EXPECT_NEAR(target[1][c], t.middle[c], 1e-6);
+      EXPECT_NEAR(target[2][c], t.edge[c], 1e-6);
     }
   }
-  // Level 5's theme is left in place; the middle red goes 0.95 -> 0.75.
-  for (int frame = 0; frame < 100; ++frame) draw();
+  // Level 5's theme; the middle red goes 0.95 -> 0.75 by 0.002 a frame.
+  game().themeLevel = 5;
+  for (int frame = 0; frame < 100; ++frame) renderer().advance(frameOf(game()));
+  draw();
   EXPECT_NE(renderer().backdropColours[0], 0.75f);
   EXPECT_NEAR(renderer().backdropColours[0], 0.75f, 0.0025f);
+  renderer().advance(frameOf(game()));
   draw();
   const float* colours = renderer().backdropColours;
   for (int v : {0, 4, 8}) {
@@ -163,6 +167,9 @@ TEST_F(Frame, LevelUpFlashLightsTheScanlines) {
     draw();
     const double want = defaultBackdrop(0.65) + f.added;
     EXPECT_TRUE(near(viewPixel(x, 0.65), want, want, want));
+    // Drawing leaves the flash as it was; the next frame's step runs it down.
+    EXPECT_EQ(renderer().levelUpCountdown, f.countdown);
+    renderer().advance(frameOf(game()));
     EXPECT_EQ(renderer().levelUpCountdown, f.countdown > 0 ? f.countdown - 1 : 0);
   }
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "game/frame_fill.h"
 #include "render/frame_fixture.h"
 #include "render/screenshot.h"
 #include "render/texture.h"
@@ -22,12 +23,11 @@ TEST_F(Screenshot, TheRequestedFrameIsWrittenAsDrawnTopRowFirst) {
   const std::string path = dir.file("frame.png");
   game().heat = 4000;
   renderer().requestScreenshot(path);
-  renderer().spinAngle = 0;
-  renderer().drawFrame(game());
+  renderer().drawFrame(frameOf(game()));
   ASSERT_TRUE(renderer().lastScreenshotWritten());
 
-  // The same state drawn again, read straight from the back buffer.
-  draw();
+  // The same frame drawn again, read straight from the back buffer.
+  renderer().composeFrame(frameOf(game()));
   std::vector<std::uint8_t> frame(640 * 480 * 3);
   readBackBuffer(frame.data(), 640, 480);
   const DecodedImage shot = readPng(path);
@@ -48,14 +48,14 @@ TEST_F(Screenshot, TheRequestedFrameIsWrittenAsDrawnTopRowFirst) {
 
   // One request, one file: the next frame writes nothing.
   std::remove(path.c_str());
-  renderer().drawFrame(game());
+  renderer().drawFrame(frameOf(game()));
   EXPECT_FALSE(test::fileExists(path));
 }
 
 TEST_F(Screenshot, AnUnwritablePathIsReportedAndTheFrameStillDrawn) {
   const int before = renderer().levelUpCountdown = 5;
   renderer().requestScreenshot("/nonexistent-folder/frame.png");
-  renderer().drawFrame(game());
+  renderer().drawFrame(frameOf(game()));
   EXPECT_FALSE(renderer().lastScreenshotWritten());
   EXPECT_EQ(renderer().levelUpCountdown, before - 1);
 }

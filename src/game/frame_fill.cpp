@@ -1,0 +1,50 @@
+#include "game/frame_fill.h"
+
+#include <climits>
+
+#include "game/flaps.h"
+#include "game/shell.h"
+
+namespace {
+
+FrameMode frameMode(GameMode mode) {
+  switch (mode) {
+    case GameMode::Title: return FrameMode::Title;
+    case GameMode::Play: return FrameMode::Play;
+    case GameMode::GameOver: return FrameMode::GameOver;
+  }
+  return FrameMode::Title;
+}
+
+}  // namespace
+
+Frame frameOf(const Game& game) {
+  Frame f;
+  f.mode = frameMode(game.mode);
+  f.modeTicks = game.modeTicks;
+  f.playTicks = game.playTicks;
+  f.shownScore = game.shownScore;
+  f.level = game.level;
+  const long long left = static_cast<long long>(game.nextLevelAt) - game.cleared;
+  f.levelUpLeft = left < 1 ? 0 : left > INT_MAX ? INT_MAX : static_cast<int>(left);
+  f.chain = game.chain;
+  f.chainTime = game.chainTime;
+  f.heat = static_cast<float>(game.heat / static_cast<double>(kHeatMax));
+  f.overheatTicks = game.overheatTicks;
+  f.replaying = game.replaying != 0;
+  f.menuCursor = game.menuCursor;
+  f.replayExists = game.replayExists != 0;
+  for (int i = 0; i < 4; ++i) f.menuItemY[i] = game.menuItemY[i];
+  const List<ScoreEntry>* entry = game.scores ? game.scores->next.get() : nullptr;
+  for (; entry && f.hiscoreCount < kFrameScoreRows; entry = entry->next.get()) {
+    f.hiscores[f.hiscoreCount++] = FrameScoreRow{entry->score, entry->level};
+  }
+  f.newRank = game.newRank;
+  f.framesPerSecond = framesPerSecond;
+  f.themeLevel = game.themeLevel;
+  f.levelUp = game.levelUpEvent;
+  f.field = game.field.get();
+  f.panels = game.panels.get();
+  f.blocks = game.blocks.get();
+  return f;
+}

@@ -1,0 +1,9 @@
+// The game's side of drawing: the frame record filled from the game.
+#pragma once
+
+#include "game/game.h"
+#include "render/frame.h"
+
+// What the picture of this moment shows. The record points into the game's
+// board (field, panels, blocks); it is valid until the next tick.
+Frame frameOf(const Game& game);

@@ -1,0 +1,51 @@
+// Everything one picture shows, filled by the game once per frame and only
+// read by the renderer: the renderer knows nothing else of the game.
+#pragma once
+
+#include "board/character.h"
+#include "board/field.h"
+
+// What the screen shows: the title menu, a run, or the finished run.
+enum class FrameMode : int { Title = 0, Play = 1, GameOver = 2 };
+
+// One row of the hiscore table on the title.
+struct FrameScoreRow {
+  int score = 0;  // points
+  int level = 0;  // level the run reached
+};
+
+// The number of hiscore rows the title shows.
+constexpr int kFrameScoreRows = 5;
+
+// No flash, or a level-up that started this frame (with or without its
+// "LEVEL UP" flash): the last level-up of the frame counts.
+enum class LevelUpEvent : int { None = 0, Quiet = 1, Flash = 2 };
+
+struct Frame {
+  FrameMode mode = FrameMode::Title;
+  int modeTicks = 0;      // ticks since the current mode began
+  int playTicks = 0;      // ticks of the run so far
+  int shownScore = 0;     // points, the HUD's easing copy of the score
+  int level = 0;          // the run's level
+  int levelUpLeft = 0;    // blocks still to clear before the next level-up, >= 0
+  int chain = 0;          // links of the running chain, 0 none
+  int chainTime = 0;      // ticks left for the next link
+  float heat = 0;         // heat as a share of the maximum, 0..1
+  int overheatTicks = 0;  // ticks left of the forced opening, 0 none
+  bool replaying = false;  // the stored replay plays
+  int menuCursor = 0;      // marked menu row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
+  bool replayExists = false;  // "HISCORE REPLAY" is on the menu
+  float menuItemY[4] = {};    // view y of menu row i (row 0 unused)
+  FrameScoreRow hiscores[kFrameScoreRows] = {};  // best first
+  int hiscoreCount = 0;       // rows of hiscores in use, 0..kFrameScoreRows
+  int newRank = -1;           // 0-based row of the last recorded run, -1 none
+  int framesPerSecond = 0;    // frames in the last whole second, 0 before the first
+  // The level whose theme the backdrop eases towards (the level a level-up
+  // left), or -1 for the theme of a new run.
+  int themeLevel = -1;
+  LevelUpEvent levelUp = LevelUpEvent::None;
+  // The board; null pointers draw no board. Not owned; valid while drawing.
+  const Field* field = nullptr;
+  const PanelHolder* panels = nullptr;
+  const BlockHolder* blocks = nullptr;
+};
