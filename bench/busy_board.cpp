@@ -6,7 +6,6 @@
 #include "board/field.h"
 #include "game/input.h"
 #include "game/spawning.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 
 namespace {
@@ -56,10 +55,6 @@ BusyBoardGame::BusyBoardGame(bool withRenderer) {
     error_ = "no temporary folder";
     return;
   }
-  lastActionHold = 0;
-  escapeLatch = 0;
-  platform::headless::releaseAllKeys();
-  platform::headless::setKey(platform::Key::Space, true);  // flaps held closed
   GameOptions options;
   options.withRenderer = withRenderer;
   options.dataFolder = platform::programFolder();
@@ -70,7 +65,6 @@ BusyBoardGame::BusyBoardGame(bool withRenderer) {
 
 BusyBoardGame::~BusyBoardGame() {
   game_.reset();
-  platform::headless::releaseAllKeys();
   std::error_code ec;
   if (!saveFolder_.empty()) std::filesystem::remove_all(saveFolder_, ec);
 }

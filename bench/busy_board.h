@@ -8,6 +8,9 @@
 
 #include "game/game.h"
 
+// The keys of every benchmarked tick: the action held, the flaps closed.
+constexpr KeyMask kBusyBoardKeys = keyBit(KeySpace);
+
 class BusyBoardGame {
  public:
   // A game on the generated data files beside the benchmark, saving into a

@@ -43,7 +43,7 @@ void BM_DrawFrame(benchmark::State& state) {
   const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state);
   if (!bench) return;
   Game& game = *bench->game();
-  for (int i = 0; i < 3; ++i) runTick(game);  // blocks landed, a chain running
+  for (int i = 0; i < 3; ++i) runTick(game, kBusyBoardKeys);  // blocks landed, a chain running
   for (auto _ : state) game.renderer->drawFrame(frameOf(game));
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
@@ -55,7 +55,7 @@ void BM_FastForwardFrame(benchmark::State& state) {
   int frames = 0;
   long long blocks = 0;
   for (auto _ : state) {
-    for (int tick = 0; tick < 10; ++tick) runTick(game);
+    for (int tick = 0; tick < 10; ++tick) runTick(game, kBusyBoardKeys);
     game.renderer->drawFrame(frameOf(game));
     blocks += game.blockCount;
     if (++frames == kFramesPerBoard || game.mode != GameMode::Play) {

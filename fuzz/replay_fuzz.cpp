@@ -11,7 +11,6 @@
 #include "game/game.h"
 #include "game/input.h"
 #include "game/shell.h"
-#include "platform/headless.h"
 
 #include <unistd.h>
 
@@ -33,9 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  lastActionHold = 0;
-  escapeLatch = 0;
-  platform::headless::releaseAllKeys();
   GameOptions options;
   options.withRenderer = false;
   options.dataFolder = dir;
@@ -44,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (game->replayExists != 1) std::abort();
   game->menuCursor = 2;
   game->keyHold[KeySpace] = 0;
-  lastActionHold = 1;  // as if the action had just been tapped
+  game->lastActionHold = 1;  // as if the action had just been tapped
   game->modeTicks = 5;
-  runTick(*game);
+  runTick(*game, 0);
   if (game->replaying != 1 || game->mode != GameMode::Play) std::abort();
   std::size_t events = 0;
   for (const List<ReplayEvent>* e = game->replay->next.get(); e; e = e->next.get()) ++events;
   if (events != size / 8) std::abort();
   // Play a while; the replay must neither crash nor stall the tick.
-  for (int i = 0; i < 3000 && game->mode == GameMode::Play; ++i) runTick(*game);
+  for (int i = 0; i < 3000 && game->mode == GameMode::Play; ++i) runTick(*game, 0);
   return 0;
 }

@@ -10,7 +10,6 @@
 
 #include "game/files.h"
 #include "game/game.h"
-#include "platform/headless.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "app/main_loop.h"
 
+#include "app/device_keys.h"
 #include "game/input.h"
 #include "game/shell.h"
 
@@ -61,7 +62,7 @@ class GameHost final : public LoopHost {
  public:
   explicit GameHost(Game& game) : game_(game) {}
   void dispatch(const platform::Event& event) override { windowProcedure(&game_, event); }
-  void frameStep() override { ::frameStep(game_); }
+  void frameStep() override { ::frameStep(game_, readDeviceKeys()); }
 
  private:
   Game& game_;

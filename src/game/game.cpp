@@ -86,13 +86,13 @@ void resetRun(Game& game) {
   game.menuCursor = 1;
 }
 
-void frameStep(Game& game) {
+void frameStep(Game& game, KeyMask keys) {
   // Whatever a graphics, audio or windowing library left behind, the ticks
   // run in the same floating-point environment at recording and playback.
   platform::setSimulationFloatEnvironment();
   const int ticks = (game.keyHold[KeyControl] != 0 && game.replaying == 1) ? 10 : 1;
   game.levelUpEvent = LevelUpEvent::None;
-  for (int i = 0; i < ticks; ++i) runTick(game);
+  for (int i = 0; i < ticks; ++i) runTick(game, keys);
   if (game.renderer) game.renderer->drawFrame(frameOf(game));
 }
 
@@ -110,9 +110,9 @@ void easeShownScore(Game& game) {
 
 }  // namespace
 
-void runTick(Game& game) {
+void runTick(Game& game, KeyMask keys) {
   game.modeTicks += 1;
-  sampleInput(game);
+  applyInput(game, keys);
   if (game.mode == GameMode::Play) game.playTicks += 1;
   easeShownScore(game);
   updateFloors(game);

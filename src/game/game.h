@@ -33,6 +33,9 @@ enum KeySlot : int {
   KeyEnter = 9,
 };
 constexpr int kKeySlotCount = 10;
+// The slots down in one tick: bit i is slot i.
+using KeyMask = std::uint16_t;
+constexpr KeyMask keyBit(KeySlot slot) { return static_cast<KeyMask>(1u << slot); }
 constexpr int kKindCountMax = 5;
 
 struct Game {
@@ -67,6 +70,12 @@ struct Game {
   int heat = 0;             // 0..6000
   int overheatTicks = 0;
   int keyHold[kKeySlotCount] = {};  // ticks held, capped at 60
+  // The action hold of the previous tick (the longest of Space, Z, the
+  // mouse button and Enter), in ticks: a release after a short hold is a tap.
+  // It survives mode changes and runs.
+  int lastActionHold = 0;
+  // 1 from a tick with Esc held until the release acts on it.
+  int escapeLatch = 0;
   int kindBlocks[kKindCountMax] = {};
   // The level whose theme the backdrop eases towards (the level the last
   // level-up left), -1 for the theme of a new run.
@@ -111,6 +120,8 @@ std::unique_ptr<Game> createGame(const GameOptions& options);
 void resetRun(Game& game);
 void releaseRun(Game& game);
 
-// One frame: one tick, or ten while a replay plays with Ctrl held; then draw.
-void frameStep(Game& game);
-void runTick(Game& game);
+// One frame: one tick, or ten while a replay plays with Ctrl held, each with
+// the slots of `keys` down; then draw.
+void frameStep(Game& game, KeyMask keys);
+// One tick of 1/60 s with the slots of `keys` down on the devices.
+void runTick(Game& game, KeyMask keys);

@@ -3,10 +3,6 @@
 #include "audio/music.h"
 #include "game/flaps.h"
 #include "game/shell.h"
-#include "platform/platform.h"
-
-int lastActionHold = 0;
-int escapeLatch = 0;
 
 namespace {
 
@@ -15,26 +11,10 @@ constexpr int kTitleTapLimit = 12;
 constexpr int kGameOverTapLimit = 30;
 constexpr int kMenuHoldMove = 24;
 
-// Whether slot i is down on the devices this tick.
-bool slotDown(int slot) {
-  switch (slot) {
-    case KeySpace: return platform::keyDown(platform::Key::Space);
-    case KeyZ: return platform::keyDown(platform::Key::Z);
-    case KeyEscape: return platform::keyDown(platform::Key::Escape);
-    case KeyMouse: return (mouseButtonDown & 1) != 0;
-    case KeyLeft: return platform::keyDown(platform::Key::Left);
-    case KeyUp: return platform::keyDown(platform::Key::Up);
-    case KeyRight: return platform::keyDown(platform::Key::Right);
-    case KeyDown: return platform::keyDown(platform::Key::Down);
-    case KeyControl: return platform::keyDown(platform::Key::Control);
-    case KeyEnter: return platform::keyDown(platform::Key::Enter);
-    default: return false;
-  }
-}
-
 // Esc and Ctrl belong to the viewer during playback: the devices alone
 // drive them, so a recorded event can neither press nor release them.
-bool viewerSlot(int slot) { return slot == KeyEscape || slot == KeyControl; }
+constexpr KeyMask kViewerSlots = keyBit(KeyEscape) | keyBit(KeyControl);
+constexpr KeyMask kAllSlots = (1u << kKeySlotCount) - 1;
 
 bool isTap(int actionHold, int prev, int limit) {
   return actionHold == 0 && prev >= 1 && prev <= limit - 1;
@@ -91,12 +71,12 @@ void leaveGameOver(Game& game) {
 
 void handleEscape(Game& game) {
   if (game.keyHold[KeyEscape] != 0) {
-    escapeLatch = 1;
+    game.escapeLatch = 1;
     return;
   }
-  if (escapeLatch == 0) return;
+  if (game.escapeLatch == 0) return;
   if (game.mode != GameMode::Title) {
-    escapeLatch = 0;
+    game.escapeLatch = 0;
     game.replaying = 0;
     restartMusic(game);
     resetRun(game);
@@ -109,38 +89,32 @@ void handleEscape(Game& game) {
 
 }  // namespace
 
-void sampleInput(Game& game) {
+void applyInput(Game& game, KeyMask devices) {
   // The first tick of a mode never sees a release from the previous one.
-  if (game.modeTicks < 2) lastActionHold = 0;
-  const int prev = lastActionHold;
+  if (game.modeTicks < 2) game.lastActionHold = 0;
+  const int prev = game.lastActionHold;
 
   if (game.replaying == 1 && game.replayCursor && game.replayCursor->frame < game.playTicks) {
     game.replayCursor = game.replayCursor->next.get();
   }
 
   const bool match = game.replaying == 1 && game.replayCursor && game.replayCursor->frame == game.playTicks;
-  const unsigned eventKeys = match ? game.replayCursor->keys : 0u;
-  std::uint16_t keyMask = 0;
+  const KeyMask eventKeys = match ? game.replayCursor->keys : 0;
+  // Live slots follow the devices, played slots this tick's replay event;
+  // a slot that is neither keeps its count.
+  const KeyMask live = game.replaying == 0 ? kAllSlots : kViewerSlots;
+  const KeyMask played = match ? static_cast<KeyMask>(kAllSlots & ~kViewerSlots) : 0;
+  const KeyMask down = static_cast<KeyMask>((devices & live) | (eventKeys & played));
+  const KeyMask up = static_cast<KeyMask>((~devices & live) | (~eventKeys & played));
+  KeyMask keyMask = 0;
   for (int i = 0; i < kKeySlotCount; ++i) {
-    const unsigned bit = 1u << i;
-    const bool live = game.replaying == 0 || viewerSlot(i);
-    const bool played = match && !viewerSlot(i);
-    bool pressed = false;
-    bool released = false;
-    if (live) {
-      const bool down = slotDown(i);
-      pressed = down;
-      released = !down;
-    }
-    if (played) {
-      pressed = pressed || (eventKeys & bit) != 0;
-      released = released || (eventKeys & bit) == 0;
-    }
-    if (pressed) {
+    const KeyMask bit = keyBit(static_cast<KeySlot>(i));
+    if (down & bit) {
       game.keyHold[i] = game.keyHold[i] + 1 < kHoldCap ? game.keyHold[i] + 1 : kHoldCap;
-      keyMask = static_cast<std::uint16_t>(keyMask | bit);
+      keyMask = static_cast<KeyMask>(keyMask | bit);
+    } else if (up & bit) {
+      game.keyHold[i] = 0;
     }
-    if (released) game.keyHold[i] = 0;
   }
 
   // A run-length record: one event each time the mask changes.
@@ -156,7 +130,7 @@ void sampleInput(Game& game) {
   for (int slot : {KeyZ, KeyMouse, KeyEnter}) {
     if (game.keyHold[slot] > actionHold) actionHold = game.keyHold[slot];
   }
-  lastActionHold = actionHold;
+  game.lastActionHold = actionHold;
 
   switch (game.mode) {
     case GameMode::Title: titleMenu(game, actionHold, prev); break;

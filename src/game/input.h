@@ -3,13 +3,12 @@
 
 #include "game/game.h"
 
-// Process-wide: the action hold of the previous tick, and Esc pressed but
-// not yet acted upon. They survive mode changes and runs.
-extern int lastActionHold;
-extern int escapeLatch;
-
-// Samples the ten slots and runs the mode machine (one call per tick).
-void sampleInput(Game& game);
+// One tick's input: `devices` holds the slots down on the devices (the
+// keyboard, the mouse button, the gamepads, or a script). During a replay
+// the stored events drive every slot but Esc and Ctrl, which stay the
+// viewer's. Updates the hold counters, records the run's key changes and
+// runs the mode machine.
+void applyInput(Game& game, KeyMask devices);
 
 // The window's pointer mapping: client pixel (px, py) to view units, and
 // the menu row under the pointer (0 when none).

@@ -40,16 +40,16 @@ class GameAudioTest : public ::testing::Test {
   void frames(int count) {
     for (int i = 0; i < count; ++i, ++frame_) {
       hl::advanceClock(frame_ % 3 == 0 ? 16 : 17);
-      frameStep(*game);
+      frameStep(*game, keys_);
       const SoundBank::Requests& r = game->sounds->requests();
       requested.insert(requested.end(), r.ids.begin(), r.ids.begin() + r.count);
       game->sounds->clearRequests();
     }
   }
-  void tap(platform::Key key) {
-    hl::setKey(key, true);
+  void tap(KeySlot slot) {
+    keys_ = keyBit(slot);
     frames(5);
-    hl::setKey(key, false);
+    keys_ = 0;
     frames(1);
   }
   // The music's stream is opened after the bank's 28 voices, and again by
@@ -62,6 +62,7 @@ class GameAudioTest : public ::testing::Test {
   std::unique_ptr<Game> game;
   std::vector<SoundEffectId> requested;
   long frame_ = 0;
+  KeyMask keys_ = 0;  // the slots held in the frames to come
 };
 
 TEST_F(GameAudioTest, ARunPlaysTheFirstSectionAndLeavingItStopsTheMusic) {
@@ -70,7 +71,7 @@ TEST_F(GameAudioTest, ARunPlaysTheFirstSectionAndLeavingItStopsTheMusic) {
   frames(60);
   EXPECT_TRUE(music(0).empty()) << "the title is silent";
 
-  tap(platform::Key::Space);
+  tap(KeySpace);
   ASSERT_EQ(game->mode, GameMode::Play);
   frames(1);
   ASSERT_FALSE(requested.empty());
@@ -83,14 +84,14 @@ TEST_F(GameAudioTest, ARunPlaysTheFirstSectionAndLeavingItStopsTheMusic) {
   const auto first = music(0);
   audiotest::expectStretches(first, ref, {{0.0, 29.091}, {0.0, 0}});
 
-  tap(platform::Key::Escape);
+  tap(KeyEscape);
   ASSERT_EQ(game->mode, GameMode::Title);
   ASSERT_EQ(hl::virtualStreamCount(), 30u);
   EXPECT_FALSE(hl::virtualStream(28).open) << "the old stream is stopped and closed";
   frames(60);
   EXPECT_TRUE(music(1).empty()) << "and the title is silent again";
 
-  tap(platform::Key::Space);
+  tap(KeySpace);
   ASSERT_EQ(game->mode, GameMode::Play);
   frames(120);
   const auto second = music(1);

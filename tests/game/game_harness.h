@@ -1,5 +1,5 @@
-// A headless game in a temporary save folder, with the process-wide input
-// state reset, and helpers that hold keys for a number of ticks.
+// A headless game in a temporary save folder, with the process-wide values
+// reset, and helpers that hold keys for a number of ticks.
 #pragma once
 
 #include <memory>
@@ -17,21 +17,9 @@ namespace test {
 constexpr unsigned bit(int slot) { return 1u << slot; }
 
 inline void resetProcessInput() {
-  lastActionHold = 0;
-  escapeLatch = 0;
   quitRequested = 0;
   mouseButtonDown = 0;
   platform::headless::releaseAllKeys();
-}
-
-// Sets the devices to the slots of `mask` (nine keys and the mouse button).
-inline void pressMask(unsigned mask) {
-  using platform::Key;
-  const std::pair<int, Key> keys[] = {{KeySpace, Key::Space}, {KeyZ, Key::Z},       {KeyEscape, Key::Escape},
-                                      {KeyLeft, Key::Left},   {KeyUp, Key::Up},     {KeyRight, Key::Right},
-                                      {KeyDown, Key::Down},   {KeyControl, Key::Control}, {KeyEnter, Key::Enter}};
-  for (const auto& [slot, key] : keys) platform::headless::setKey(key, (mask & bit(slot)) != 0);
-  mouseButtonDown = (mask & bit(KeyMouse)) ? 1 : 0;
 }
 
 struct GameHarness {
@@ -56,13 +44,9 @@ struct GameHarness {
   }
 
   void ticks(unsigned mask, int n = 1) {
-    pressMask(mask);
-    for (int i = 0; i < n; ++i) runTick(*game);
+    for (int i = 0; i < n; ++i) runTick(*game, static_cast<KeyMask>(mask));
   }
-  void frame(unsigned mask) {
-    pressMask(mask);
-    frameStep(*game);
-  }
+  void frame(unsigned mask) { frameStep(*game, static_cast<KeyMask>(mask)); }
   // Holds the mask for `n` ticks, then releases everything for one tick.
   void tap(unsigned mask, int n = 1) {
     ticks(mask, n);

@@ -11,8 +11,6 @@ class GameRecordTest : public ::testing::Test {
   test::TempDir dir;
   std::unique_ptr<Game> game;
   void SetUp() override {
-    lastActionHold = 0;
-    escapeLatch = 0;
     game = createGame(GameOptions{false, test::buildDir(), dir.path()});
   }
 };
@@ -55,7 +53,7 @@ TEST_F(GameRecordTest, ResetTwiceLeavesOneSetOfRunObjects) {
 }
 
 TEST_F(GameRecordTest, TheViewIsCentredOnTheFieldAfterATick) {
-  runTick(*game);
+  runTick(*game, 0);
   EXPECT_FLOAT_EQ(game->field->viewX, 7.0f);
   EXPECT_FLOAT_EQ(game->field->viewY, -5.0f);
 }
@@ -76,7 +74,7 @@ TEST_F(GameRecordTest, ShownScoreClimbsInTensAndLandsOnTheScore) {
     std::vector<int> shown;
     for (std::size_t i = 0; i < c.shown.size(); ++i) {
       game->score = c.score;
-      runTick(*game);
+      runTick(*game, 0);
       shown.push_back(game->shownScore);
     }
     EXPECT_EQ(shown, c.shown) << "score " << c.score;
@@ -88,12 +86,12 @@ TEST_F(GameRecordTest, CtrlFastForwardsOnlyAReplay) {
   game->keyHold[KeyControl] = 5;
   game->replaying = 0;
   int before = game->modeTicks;
-  frameStep(*game);
+  frameStep(*game, 0);
   EXPECT_EQ(game->modeTicks - before, 1);
   game->keyHold[KeyControl] = 5;
   game->replaying = 1;
   before = game->modeTicks;
-  frameStep(*game);
+  frameStep(*game, 0);
   EXPECT_EQ(game->modeTicks - before, 10);
 }
 

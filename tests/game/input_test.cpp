@@ -40,7 +40,7 @@ TEST(Input, HoldCountersCountCapAndRelease) {
   EXPECT_EQ(h.game->keyHold[KeyControl], 0);
 }
 
-TEST(Input, EachSlotReadsItsDevice) {
+TEST(Input, EachSlotOfTheMaskCountsItsOwnHold) {
   const int slots[] = {KeySpace, KeyZ, KeyEscape, KeyMouse, KeyLeft, KeyUp, KeyRight, KeyDown, KeyControl, KeyEnter};
   for (int slot : slots) {
     GameHarness h;
@@ -125,12 +125,12 @@ TEST(Input, EscapeLeavesARunOnReleaseAndQuitsAtTheTitle) {
   ASSERT_GT(h.game->playTicks, 0);
   h.ticks(kEsc, 5);
   EXPECT_EQ(h.game->mode, GameMode::Play);  // nothing happens while Esc is held
-  EXPECT_EQ(escapeLatch, 1);
+  EXPECT_EQ(h.game->escapeLatch, 1);
   h.ticks(0);
   EXPECT_EQ(h.game->mode, GameMode::Title);
   EXPECT_EQ(h.game->playTicks, 0);  // the run was rebuilt
   EXPECT_EQ(h.game->modeTicks, 0);
-  EXPECT_EQ(escapeLatch, 0);
+  EXPECT_EQ(h.game->escapeLatch, 0);
   EXPECT_EQ(quitRequested, 0);
   h.ticks(kEsc, 2);
   EXPECT_EQ(quitRequested, 0);
@@ -250,7 +250,7 @@ TEST_F(Playback, RecordedEscapeAndControlBitsPressNothing) {
   h.ticks(0, 4);
   EXPECT_EQ(h.game->keyHold[KeyEscape], 0);
   EXPECT_EQ(h.game->keyHold[KeyControl], 0);
-  EXPECT_EQ(escapeLatch, 0);
+  EXPECT_EQ(h.game->escapeLatch, 0);
   EXPECT_EQ(h.game->mode, GameMode::Play);
   EXPECT_EQ(h.game->replaying, 1);
 }

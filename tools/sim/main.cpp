@@ -16,7 +16,6 @@
 #include "game/shell.h"
 #include "options.h"
 #include "platform/game_folders.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
 #include "state_json.h"
@@ -28,24 +27,11 @@ int fail(const std::string& message) {
   return 2;
 }
 
-// Presses the slots of a mask: nine keyboard keys and the mouse button.
-void applyMask(unsigned mask) {
-  using platform::Key;
-  static const struct {
-    int slot;
-    Key key;
-  } keys[] = {{KeySpace, Key::Space}, {KeyZ, Key::Z},         {KeyEscape, Key::Escape},
-              {KeyLeft, Key::Left},   {KeyUp, Key::Up},       {KeyRight, Key::Right},
-              {KeyDown, Key::Down},   {KeyControl, Key::Control}, {KeyEnter, Key::Enter}};
-  for (const auto& k : keys) platform::headless::setKey(k.key, (mask >> k.slot & 1u) != 0);
-  mouseButtonDown = (mask >> KeyMouse & 1u) ? 1 : 0;
-}
-
 // With --replay the simulator picks "HISCORE REPLAY" as a player would:
 // Down marks it, a short Space tap chooses it.
-unsigned chooserMask(long long frame) {
-  if (frame == 1) return 1u << KeyDown;
-  if (frame == 3) return 1u << KeySpace;
+KeyMask chooserMask(long long frame) {
+  if (frame == 1) return keyBit(KeyDown);
+  if (frame == 3) return keyBit(KeySpace);
   return 0;
 }
 
@@ -104,7 +90,7 @@ int main(int argc, char** argv) {
   std::string line;
   FrameReport report;
   std::size_t nextStep = 0;
-  unsigned mask = 0;
+  KeyMask mask = 0;
   bool replayStarted = false;
   int status = 0;
   for (long long frame = 1; frame <= options.frames; ++frame) {
@@ -113,14 +99,14 @@ int main(int argc, char** argv) {
       if (step.kind == KeyScriptStep::Kind::Mask) mask = step.mask;
       else mapPointer(*game, step.px, step.py);
     }
-    applyMask(options.replay ? (mask | chooserMask(frame)) : mask);
+    const KeyMask keys = options.replay ? static_cast<KeyMask>(mask | chooserMask(frame)) : mask;
 
     const auto shot = shots.find(frame);
     if (shot != shots.end()) game->renderer->requestScreenshot(shot->second);
 
     // The same choice the frame step makes before its first tick.
     report.ticks += (game->keyHold[KeyControl] != 0 && game->replaying == 1) ? 10 : 1;
-    frameStep(*game);
+    frameStep(*game, keys);
     report.frame = frame;
     const SoundBank::Requests& played = game->sounds->requests();
     report.sounds.assign(played.ids.begin(), played.ids.begin() + played.count);

@@ -1,0 +1,8 @@
+// The one map from the devices to the ten key slots.
+#pragma once
+
+#include "game/game.h"
+
+// The slots down on the devices now: the keyboard keys, the mouse button
+// (mouseButtonDown) and every attached gamepad.
+KeyMask readDeviceKeys();
