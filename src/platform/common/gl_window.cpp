@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -23,6 +26,39 @@ void requestFormat(int sampleCount) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, sampleCount);
 }
 
+// Mesa's software rasteriser starts a thread per processor by default; a
+// frame of 640 x 480 is done sooner by a few, and the others only cost the
+// machine time waking up and waiting. A player's own LP_NUM_THREADS wins.
+constexpr const char* kSoftwareRasterThreads = "2";
+
+// A rasteriser on the CPU pays for every sample of every pixel: there 4
+// samples cost more than the rest of the frame, where a GPU gives them
+// almost for free.
+bool softwareRenderer() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "GDI Generic"}) {
+    if (std::strstr(renderer, name)) return true;
+  }
+  return false;
+}
+
+// A hidden probe window with a plain context asks the driver who draws.
+bool probeSoftwareRenderer() {
+  requestFormat(0);
+  SDL_Window* probe = SDL_CreateWindow("PROBEWND", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 32, 32,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!probe) return false;
+  SDL_GLContext probeContext = SDL_GL_CreateContext(probe);
+  const bool software = probeContext && softwareRenderer();
+  if (probeContext) {
+    SDL_GL_MakeCurrent(probe, nullptr);
+    SDL_GL_DeleteContext(probeContext);
+  }
+  SDL_DestroyWindow(probe);
+  return software;
+}
+
 void setIcon(const std::uint8_t* rgba) {
   if (!rgba) return;
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), 32, 32, 32,
@@ -40,10 +76,15 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
     error = SDL_GetError();
     return false;
   }
+  if (visible) setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   // 4 samples per pixel, then 2, then none: the accelerated format the driver
-  // can give.
+  // can give. The game's window on a software rasteriser goes without; the
+  // offscreen window keeps them, since its pictures are the reference ones
+  // and nobody waits for them.
+  const bool plain = visible && probeSoftwareRenderer();
   for (int tries : {4, 2, 0}) {
+    if (plain && tries != 0) continue;
     requestFormat(tries);
     window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               request.clientWidth, request.clientHeight, flags);

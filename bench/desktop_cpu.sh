@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# What the real game costs a player's machine, measured the way a system
+# monitor does: CPU time of all the process's threads from /proc (utime +
+# stime over a window), resident memory, and, from Mesa's own counters,
+# frames a second and fragments a frame. The game runs under a private Xvfb
+# (-displayfd) with Mesa's llvmpipe, first at the title and then in a run on a
+# full board: the replay of a fixed run (tests/render/golden/run.keys),
+# fast-forwarded with Ctrl to where its board is full, then at normal speed.
+#
+#   bench/desktop_cpu.sh [--build DIR] [--runs N] [--pin CPUS] [--window S]
+#
+# --pin 0,1 runs the game (not the X server) on those processors, as
+# `taskset -c 0,1` would. Each figure is printed for every run and as the
+# median of the runs. Extra environment (LP_NUM_THREADS=..., ...) is passed on.
+set -u
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+build="$here/build"
+runs=3
+pin=""
+window=5
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build) build=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --pin) pin=$2; shift 2 ;;
+    --window) window=$2; shift 2 ;;
+    *) echo "usage: $0 [--build DIR] [--runs N] [--pin CPUS] [--window SECONDS]" >&2; exit 2 ;;
+  esac
+done
+
+for tool in Xvfb xdotool awk; do
+  command -v "$tool" >/dev/null || { echo "desktop_cpu: needs $tool" >&2; exit 2; }
+done
+[ -x "$build/morvandel" ] && [ -x "$build/morvandel-sim" ] || { echo "desktop_cpu: no game in $build" >&2; exit 2; }
+
+ticks_per_second=$(getconf CLK_TCK)
+work=$(mktemp -d)
+server=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  [ -n "${KEEP:-}" ] && echo "$work" || rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The game in a folder of its own, with the saves of the fixed run beside it
+# (and where an XDG layout would look for them), so that the real hiscores
+# are never touched and the menu offers the replay.
+mkdir -p "$work/game" "$work/xdg/morvandel"
+cp "$build/morvandel" "$work/game/"
+cp -r "$build/img" "$build/snd" "$work/game/"
+"$build/morvandel-sim" --dir "$work/game" --keys "$here/tests/render/golden/run.keys" --frames 6000 >/dev/null ||
+  { echo "desktop_cpu: the simulator failed" >&2; exit 1; }
+cp "$work/game/score.dat" "$work/game/replay.dat" "$work/xdg/morvandel/"
+
+fifo="$work/displayfd"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+server=$!
+read -r -t 20 display <"$fifo" || { echo "desktop_cpu: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display"
+# The pointer stays off the game window: over it, it would mark the menu row
+# under it.
+xdotool mousemove 0 0
+
+# CPU seconds (all threads, live and exited) of a process so far.
+cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+rss_mb() { awk '/^VmRSS:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+now() { date +%s.%N; }
+
+# Percent of one core used over `window` seconds.
+measure_cpu() {
+  local t0 c0 t1 c1
+  t0=$(now); c0=$(cpu_ticks "$game")
+  sleep "$window"
+  t1=$(now); c1=$(cpu_ticks "$game")
+  awk -v c="$((c1 - c0))" -v hz="$ticks_per_second" -v t0="$t0" -v t1="$t1" \
+    'BEGIN { printf "%.1f", 100 * c / hz / (t1 - t0) }'
+}
+
+# The mean of the last `window` values in a Mesa HUD dump file (one value a
+# period of a second).
+hud_mean() {
+  tail -n "$window" "$1" 2>/dev/null | awk '{ s += $NF; n++ } END { if (n) printf "%.0f", s / n; else print "-" }'
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$work/results"
+for run in $(seq 1 "$runs"); do
+  hud="$work/hud-$run"
+  mkdir -p "$hud"
+  launch=(env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe XDG_DATA_HOME="$work/xdg" \
+    GALLIUM_HUD=fps,ps-invocations GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_DUMP_DIR="$hud" \
+    SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
+  [ -n "$pin" ] && launch=(taskset -c "$pin" "${launch[@]}")
+  start=$(now)
+  "${launch[@]}" "$work/game/morvandel" >/dev/null 2>&1 &
+  game=$!
+  wid=""
+  for _ in $(seq 1 200); do
+    wid=$(xdotool search --onlyvisible --name '^Morvandel$' 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.05
+  done
+  [ -n "$wid" ] || { echo "desktop_cpu: no game window" >&2; exit 1; }
+  sleep 2  # past start-up and the title's fade
+
+  title_cpu=$(measure_cpu)
+  title_rss=$(rss_mb "$game")
+  title_fps=$(hud_mean "$hud/fps")
+  title_frag=$(hud_mean "$hud/ps_invocations")
+
+  # "HISCORE REPLAY": Down marks it, a short tap of Space chooses it; Ctrl
+  # then runs the replay ten ticks a frame up to where the board is full.
+  # Each key is held over a few ticks, so that a tick sees it.
+  xdotool windowfocus --sync "$wid"
+  # With the pointer away the title starts with no row marked: the first
+  # Down marks "GAME START", the second "HISCORE REPLAY".
+  for _ in 1 2; do
+    xdotool keydown Down; sleep 0.1; xdotool keyup Down; sleep 0.2
+  done
+  xdotool keydown space; sleep 0.05; xdotool keyup space
+  sleep 0.5
+  xdotool keydown ctrl
+  sleep 7
+  xdotool keyup ctrl
+  sleep 0.5
+  kill -0 "$game" 2>/dev/null || { echo "desktop_cpu: the game ended before the replay" >&2; exit 1; }
+  play_cpu=$(measure_cpu)
+  play_rss=$(rss_mb "$game")
+
+  kill "$game" 2>/dev/null
+  wait "$game" 2>/dev/null
+  game=""
+  play_fps=$(hud_mean "$hud/fps")
+  play_frag=$(hud_mean "$hud/ps_invocations")
+  echo "run $run: title ${title_cpu}% cpu, ${title_rss} MB, ${title_fps} fps, ${title_frag} fragments/frame;" \
+    "play ${play_cpu}% cpu, ${play_rss} MB, ${play_fps} fps, ${play_frag} fragments/frame"
+  echo "$title_cpu $title_rss $title_fps $title_frag $play_cpu $play_rss $play_fps $play_frag" >>"$work/results"
+done
+
+col() { awk -v c="$1" '{ print $c }' "$work/results" | grep -v '^-$' | median; }
+echo "median of $runs: title $(col 1)% of one core, $(col 2) MB resident, $(col 3) fps, $(col 4) fragments/frame;" \
+  "play $(col 5)% of one core, $(col 6) MB resident, $(col 7) fps, $(col 8) fragments/frame"
