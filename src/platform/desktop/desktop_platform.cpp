@@ -2,7 +2,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
+#include "platform/event_queue.h"
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
 #include "platform/platform.h"
@@ -14,11 +16,14 @@ void sleepMs(std::uint32_t ms) { SDL_Delay(ms); }
 void timerPeriodBegin() {}
 void timerPeriodEnd() {}
 
-bool pollEvent(Event& event) {
-  SDL_Event e;
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_PollEvent(&e)) return false;
+namespace {
+
+// The game's view of one system event; false for the events it never reads
+// (keys, whose state is read directly, key repeats, text input, other
+// buttons, window changes other than the close).
+bool translate(const SDL_Event& e, Event& event) {
   switch (e.type) {
-    case SDL_QUIT:
+    case SDL_QUIT:  // also what SIGTERM and SIGINT become
       event = {EventType::WindowClosed, 0, 0};
       return true;
     case SDL_WINDOWEVENT:
@@ -40,6 +45,31 @@ bool pollEvent(Event& event) {
   }
 }
 
+EventQueue& pendingEvents() {
+  static EventQueue queue;
+  return queue;
+}
+
+}  // namespace
+
+bool pollEvent(Event& event) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  // Everything the system holds now moves to the game's queue, which merges
+  // and drops what a burst brings; the game still gets one event per call.
+  SDL_PumpEvents();
+  EventQueue& queue = pendingEvents();
+  SDL_Event batch[256];
+  int got;
+  do {
+    got = SDL_PeepEvents(batch, 256, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < got; ++i) {
+      Event translated{};
+      if (translate(batch[i], translated)) queue.add(translated);
+    }
+  } while (got == 256);
+  return queue.take(event);
+}
+
 bool keyDown(Key key) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   const Uint8* state = SDL_GetKeyboardState(nullptr);
@@ -57,8 +87,40 @@ bool keyDown(Key key) {
   return false;
 }
 
+namespace {
+
+// Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
+bool driverRequested(const char* driver) {
+  const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+  const std::size_t length = SDL_strlen(driver);
+  for (const char* at = wanted; at && *at;) {
+    const char* comma = SDL_strchr(at, ',');
+    const std::size_t n = comma ? static_cast<std::size_t>(comma - at) : SDL_strlen(at);
+    if (n == length && SDL_strncasecmp(at, driver, n) == 0) return true;
+    at = comma ? comma + 1 : nullptr;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool openWindow(const WindowRequest& request, std::string& error) {
-  return openGlWindow(request, true, error);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // With no display SDL falls back to drivers that show nothing; the game
+  // would then run unseen. They serve only when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool unseen = driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+  if (unseen && !driverRequested(driver)) {
+    error = std::string("no display to show it on (SDL_VIDEODRIVER=") + driver + " would run it unseen)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  const bool opened = openGlWindow(request, true, error);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
+  return opened;
 }
 int windowSamples() { return glWindowSamples(); }
 void swapBuffers() { swapGlWindow(); }
