@@ -20,6 +20,9 @@ void setClock(std::uint32_t ms);
 // Sets the state that keyDown() reports.
 void setKey(Key key, bool down);
 void releaseAllKeys();
+// Sets what padControls() reports (bit i: PadControl i); releaseAllKeys()
+// also clears it.
+void setPadControls(std::uint32_t controls);
 
 // Queues an event for pollEvent().
 void pushEvent(const Event& event);

@@ -47,6 +47,23 @@ enum class Key { Space, Z, Escape, Left, Up, Right, Down, Control, Enter };
 // and either Enter count.
 bool keyDown(Key key);
 
+// ---- Gamepads ---------------------------------------------------------------------
+
+// The gamepad controls the game reads, by position (the south button is A on
+// most pads). The stick directions count once the left stick is pushed past
+// a third of its travel.
+enum class PadControl {
+  South, East, Start, Back, RightShoulder,
+  DpadLeft, DpadUp, DpadRight, DpadDown,
+  StickLeft, StickUp, StickRight, StickDown,
+};
+constexpr int kPadControlCount = 13;
+
+// Bit i set while PadControl i is held on any attached gamepad, as of the
+// last pumped event. Pads are opened and closed as they come and go (the
+// pump sees them once a window is open); 0 when none is attached.
+std::uint32_t padControls();
+
 // ---- Window and graphics context -----------------------------------------------
 
 struct WindowRequest {

@@ -7,6 +7,7 @@
 #include "platform/event_queue.h"
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
+#include "platform/desktop/gamepads.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -41,6 +42,7 @@ bool translate(const SDL_Event& e, Event& event) {
                static_cast<std::uint16_t>(e.button.x), static_cast<std::uint16_t>(e.button.y)};
       return true;
     default:
+      desktop::handleGamepadEvent(e);  // pads come and go; the game sees only their state
       return false;
   }
 }
@@ -120,11 +122,15 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   }
   const bool opened = openGlWindow(request, true, error);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
+  if (opened) desktop::startGamepads();  // without them the keyboard and mouse still play
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }
 void swapBuffers() { swapGlWindow(); }
-void closeWindow() { closeGlWindow(); }
+void closeWindow() {
+  desktop::stopGamepads();
+  closeGlWindow();
+}
 
 void messageBox(const char* text, const char* caption) {
   // Without a display the box cannot be shown; the text still reaches the player.

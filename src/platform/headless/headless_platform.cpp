@@ -15,6 +15,7 @@ namespace {
 struct HeadlessState {
   std::uint32_t clock = 0;
   bool keys[9] = {};
+  std::uint32_t pad = 0;  // bit i: PadControl i held
   std::deque<Event> events;
   std::vector<headless::Message> messages;
   std::string folder;
@@ -41,6 +42,7 @@ bool pollEvent(Event& event) {
 }
 
 bool keyDown(Key key) { return state().keys[static_cast<int>(key)]; }
+std::uint32_t padControls() { return state().pad; }
 
 bool openWindow(const WindowRequest& request, std::string& error) {
   // A real GL context through Mesa with no X server.
@@ -68,7 +70,9 @@ void setClock(std::uint32_t ms) { state().clock = ms; }
 void setKey(Key key, bool down) { state().keys[static_cast<int>(key)] = down; }
 void releaseAllKeys() {
   for (bool& k : state().keys) k = false;
+  state().pad = 0;
 }
+void setPadControls(std::uint32_t controls) { state().pad = controls; }
 void pushEvent(const Event& event) { state().events.push_back(event); }
 void clearEvents() { state().events.clear(); }
 const std::vector<Message>& messages() { return state().messages; }

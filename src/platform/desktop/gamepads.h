@@ -1,0 +1,17 @@
+// The attached gamepads of the desktop platform (SDL's game controller API).
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::desktop {
+
+// Starts SDL's game controller subsystem; the pads already attached then
+// arrive as device-added events. False when SDL cannot offer it.
+bool startGamepads();
+// Closes every pad and stops the subsystem.
+void stopGamepads();
+// Opens or closes a pad for a device-added or device-removed event; other
+// events are left alone. True when the event was one of these.
+bool handleGamepadEvent(const SDL_Event& event);
+
+}  // namespace platform::desktop
