@@ -1,10 +1,12 @@
 // morvandel-assetgen: writes every picture and sound the game reads.
 //   morvandel-assetgen OUTDIR ICON.cpp        img/ and snd/ under OUTDIR, the icon source
 //   morvandel-assetgen --previews DIR         enlarged sheets for the README
+//   morvandel-assetgen --icons DIR            DIR/hicolor/NxN/apps/morvandel.png
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "app_icons.h"
 #include "effects.h"
 #include "font_sheet.h"
 #include "icon_source.h"
@@ -45,6 +47,17 @@ bool writePreviews(const std::string& dir) {
          writeCanvas(dir + "/font.png", onBackdrop(assetgen::makeFontSheet(), 2));
 }
 
+// The menu icons in the layout of the hicolor theme.
+bool writeAppIcons(const std::string& dir) {
+  for (int size : assetgen::kAppIconSizes) {
+    const std::string folder = dir + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (!writeCanvas(folder + "/morvandel.png", assetgen::makeAppIcon(size))) return false;
+  }
+  return true;
+}
+
 bool writeImages(const std::string& imgDir, const std::string& iconSource) {
   const Canvas icon = assetgen::makeWindowIcon();
   if (!assetgen::writeIconSource(iconSource, icon.rgba8())) {
@@ -80,8 +93,9 @@ bool writeMusic(const std::string& sndDir) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--previews") return writePreviews(argv[2]) ? 0 : 1;
+  if (argc == 3 && std::string(argv[1]) == "--icons") return writeAppIcons(argv[2]) ? 0 : 1;
   if (argc != 3) {
-    std::fprintf(stderr, "usage: morvandel-assetgen OUTDIR ICON.cpp | --previews DIR\n");
+    std::fprintf(stderr, "usage: morvandel-assetgen OUTDIR ICON.cpp | --previews DIR | --icons DIR\n");
     return 2;
   }
   const std::string out = argv[1];

@@ -103,6 +103,10 @@ void drawSymbol(Canvas& c, double x, double y, double s, int kind) {
   }
 }
 
+}  // namespace
+
+Rgba kindColour(int kind) { return kKindColours[kind]; }
+
 // The cells of the well: dark glass with a faint frame and corner marks,
 // so the grid reads without hiding the backdrop.
 void drawWellCell(Canvas& c, double x, double y, double s) {
@@ -128,6 +132,8 @@ void drawWellCell(Canvas& c, double x, double y, double s) {
   };
   c.fill(x, y, x + s, y + s, corners, rgb(0.75, 0.85, 1.0, 0.5));
 }
+
+namespace {
 
 // The top row, where blocks slide in: a steel rail with rivets and arrow
 // marks pointing the way the blocks travel.

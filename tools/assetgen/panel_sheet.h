@@ -15,6 +15,10 @@ Canvas makePanelSheet();
 // One block face of a kind (0..4) in a square box of `size` pixels.
 void drawBlock(Canvas& canvas, double x, double y, double size, int kind);
 void drawBomb(Canvas& canvas, double x, double y, double size);
+// One cell of the well (below the top row) in a square box of `size` pixels.
+void drawWellCell(Canvas& canvas, double x, double y, double size);
+// The face colour of a kind (0..4).
+Rgba kindColour(int kind);
 
 // The 32 x 32 window icon: four blocks.
 Canvas makeWindowIcon();
