@@ -9,7 +9,9 @@ CMAKE_FLAGS ?=
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 30
 
-.PHONY: all build deps run test test-release test-asan bench fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: all build deps run test test-release test-asan bench fuzz install uninstall package clean
 
 all: build
 
@@ -40,6 +42,25 @@ test-release: build
 test-asan: build $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The game, the simulator and their data under $(PREFIX) (games/,
+# share/games/morvandel/), with the menu entry, icons, metainfo and manual
+# page; DESTDIR works as usual.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last `make install` put in place (its manifest), and the
+# game's own folders once they are empty.
+uninstall:
+	@test -f $(BUILD)/install_manifest.txt || { echo "nothing installed from $(BUILD)"; exit 1; }
+	xargs -d '\n' rm -f < $(BUILD)/install_manifest.txt
+	sed -n 's#^\(.*/share/\(games\|doc\)/morvandel\)/.*#\1#p' $(BUILD)/install_manifest.txt | sort -u | \
+	  while read -r folder; do find "$$folder" -depth -type d -empty -delete; done
+	rm -f $(BUILD)/install_manifest.txt
+
+# The Debian package, build/morvandel_<version>_<arch>.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	./$(BUILD)/morvandel-bench

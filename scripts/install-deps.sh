@@ -9,6 +9,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   libx11-dev xvfb xauth xdotool imagemagick sox vorbis-tools clang
+  desktop-file-utils appstream man-db dpkg-dev fakeroot lintian
 )
 
 missing=()
@@ -24,5 +25,7 @@ sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 echo "installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Parallel runs wait for each other's hold on the dpkg lock instead of failing.
+apt=(apt-get -o DPkg::Lock::Timeout=300)
+$sudo "${apt[@]}" update -qq
+$sudo "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
