@@ -6,6 +6,7 @@
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
 
+#include "audio/ogg_first_stream.h"
 #include "platform/platform.h"
 
 namespace {
@@ -34,15 +35,35 @@ long decode(OggVorbis_File* decoder, std::uint8_t* into, std::uint32_t bytes) {
   return got > static_cast<long>(bytes) ? static_cast<long>(bytes) : got;
 }
 
-// The decoder reads the file through these; it closes it in ov_clear.
-std::size_t readFile(void* into, std::size_t size, std::size_t count, void* file) {
-  return std::fread(into, size, count, static_cast<std::FILE*>(file));
+// What the decoder reads: the file's first logical stream, as if the file
+// ended there. Closed by ov_clear on success, by open() on failure.
+struct MusicSource {
+  std::FILE* file;
+  std::int64_t end;  // bytes
+};
+
+std::size_t readSource(void* into, std::size_t size, std::size_t count, void* from) {
+  auto* source = static_cast<MusicSource*>(from);
+  const std::int64_t at = ftello(source->file);
+  if (at < 0 || size == 0 || at >= source->end) return 0;
+  const auto left = static_cast<std::uint64_t>(source->end - at) / size;
+  return std::fread(into, size, count < left ? count : static_cast<std::size_t>(left), source->file);
 }
-int seekFile(void* file, ogg_int64_t offset, int whence) {
-  return fseeko(static_cast<std::FILE*>(file), static_cast<off_t>(offset), whence);
+int seekSource(void* from, ogg_int64_t offset, int whence) {
+  auto* source = static_cast<MusicSource*>(from);
+  if (whence == SEEK_END) {
+    offset += source->end;
+    whence = SEEK_SET;
+  }
+  return fseeko(source->file, static_cast<off_t>(offset), whence);
 }
-int closeFile(void* file) { return std::fclose(static_cast<std::FILE*>(file)); }
-long tellFile(void* file) { return static_cast<long>(ftello(static_cast<std::FILE*>(file))); }
+int closeSource(void* from) {
+  auto* source = static_cast<MusicSource*>(from);
+  const int result = std::fclose(source->file);
+  delete source;
+  return result;
+}
+long tellSource(void* from) { return static_cast<long>(ftello(static_cast<MusicSource*>(from)->file)); }
 
 }  // namespace
 
@@ -72,10 +93,12 @@ void MusicStream::open() {
   ok = false;
   std::FILE* file = platform::openRegularFile(path);
   if (!file) return;
+  auto* source = new MusicSource{file, firstStreamLength(file)};
   std::unique_ptr<OggVorbis_File> opened(new OggVorbis_File());
-  // A failed open has cleared the decoder already but leaves the file to us.
-  if (ov_open_callbacks(file, opened.get(), nullptr, 0, ov_callbacks{readFile, seekFile, closeFile, tellFile}) != 0) {
-    std::fclose(file);
+  // A failed open has cleared the decoder already but leaves the source to us.
+  if (ov_open_callbacks(source, opened.get(), nullptr, 0,
+                        ov_callbacks{readSource, seekSource, closeSource, tellSource}) != 0) {
+    closeSource(source);
     return;
   }
   ok = true;

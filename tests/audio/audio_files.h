@@ -90,7 +90,7 @@ inline void writeEffects(const test::TempDir& dir, double seconds) {
 // Stereo 44.1 kHz music whose every moment differs: two rising sweeps (and
 // optionally a full-scale square wave that the decoder clips). Written as
 // WAV, encoded by oggenc to `path`.
-inline void writeMusic(const std::string& path, double seconds, bool loud = false) {
+inline void writeMusic(const std::string& path, double seconds, bool loud = false, int serial = 7) {
   const std::uint32_t rate = 44100;
   const auto frames = static_cast<std::size_t>(seconds * rate);
   Bytes data;
@@ -110,7 +110,7 @@ inline void writeMusic(const std::string& path, double seconds, bool loud = fals
   }
   const std::string wav = path + ".wav";
   test::writeFile(wav, wavFile(data, 2, rate));
-  test::runCommand("oggenc -Q -q 0 --serial 7 -o '" + path + "' '" + wav + "'");
+  test::runCommand("oggenc -Q -q 0 --serial " + std::to_string(serial) + " -o '" + path + "' '" + wav + "'");
   test::runCommand("rm -f '" + wav + "'");
 }
 

@@ -164,6 +164,34 @@ TEST_F(MusicTest, ADamagedStreamLoopsWhatPlaysUpToTheDamage) {
   EXPECT_EQ(bad, 0u);
 }
 
+// Two streams one after the other: the music loops the first alone, also
+// when the second is damaged in its headers (where the decoder's search for
+// the links lost memory, which the sanitizer build reports).
+TEST_F(MusicTest, AChainedFilePlaysItsFirstStreamAlone) {
+  audiotest::writeMusic(dir.file("first.ogg"), 1.5, false, 7);
+  audiotest::writeMusic(dir.file("second.ogg"), 1.0, false, 8);
+  const audiotest::Bytes first = test::readFile(dir.file("first.ogg"));
+  const Samples ref = audiotest::atMusicVolume(audiotest::decodeAll(dir.file("first.ogg")));
+  audiotest::Bytes chain = first;
+  audiotest::append(chain, test::readFile(dir.file("second.ogg")));
+  // Intact; one byte changed in the second link's setup header.
+  for (std::size_t damage : {std::size_t{0}, first.size() + 2236}) {
+    SCOPED_TRACE(damage);
+    audiotest::Bytes file = chain;
+    if (damage != 0) file[damage] ^= 0xFF;
+    test::writeFile(musicPath(), file);
+    hl::clearVirtualStreams();
+    MusicStream music(dir.path());
+    ASSERT_TRUE(music.ok);
+    playFor(music, 5);
+    const Samples out = played();
+    ASSERT_GT(out.size(), static_cast<std::size_t>(4 * kRate * 2));
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < out.size(); ++i) bad += out[i] != ref[i % ref.size()];
+    EXPECT_EQ(bad, 0u);
+  }
+}
+
 TEST_F(MusicTest, AFileThatIsNoOggStreamLeavesTheMusicOff) {
   MusicStream missing(dir.path());
   EXPECT_FALSE(missing.ok);
