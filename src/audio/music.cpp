@@ -8,6 +8,7 @@
 
 #include "audio/ogg_first_stream.h"
 #include "platform/platform.h"
+#include "shared/music_sections.h"
 
 namespace {
 
@@ -251,14 +252,10 @@ void MusicStream::stop() {
 }
 
 void selectMusicSection(MusicStream& music, int levelLeft) {
-  struct Section {
-    float start, end;  // seconds
-  };
-  static const Section sections[] = {{0.0f, 29.091f}, {29.091f, 58.182f}, {58.182f, 87.273f},
-                                     {58.182f, 87.273f}, {101.818f, 160.0f}};
   int k = levelLeft / 5;
-  if (k > 4) k = 4;
+  if (k > kMusicSectionCount - 1) k = kMusicSectionCount - 1;
   if (k < 0) k = 0;
-  music.loopStart = sections[k].start;
-  music.loopLength = sections[k].end - sections[k].start;
+  const MusicSectionTimes& section = kMusicSections[kLoopedSection[k]];
+  music.loopStart = section.start;
+  music.loopLength = section.end - section.start;
 }

@@ -6,7 +6,7 @@
 
 constexpr int kSpawnColumn = -10;
 constexpr int kSpawnRow = 0;
-constexpr int kClearingTicks = 30;
+constexpr int kClearingTicks = 30;  // ticks a cleared block takes to vanish
 
 // Creates a block in the spawn cell, or returns null while the cell is taken.
 List<Block>* spawnBlock(BlockHolder& blocks, const Field& field, int kind, int bomb);

@@ -10,11 +10,6 @@ void fillUnitSquare(Character& mesh) {
   for (int i = 0; i < 5; ++i) mesh.indices[i] = kOutlineIndices[i];
 }
 
-// Block kind colours; alpha is always 1.
-constexpr float kKindColours[5][3] = {
-    {0.3f, 0.4f, 0.9f}, {0.9f, 0.3f, 0.5f}, {0.9f, 0.8f, 0.2f}, {0.2f, 0.7f, 0.4f}, {0.4f, 0.4f, 0.4f},
-};
-
 }  // namespace
 
 void Character::create(int vertices_, int indices_) {
@@ -64,10 +59,8 @@ void setBlockTexture(Block& block) {
 
 void setKind(Block& block, int kind) {
   block.kind = kind;
-  if (kind < 0 || kind > 4) return;  // unknown kinds keep their colour
-  block.colour[0] = kKindColours[kind][0];
-  block.colour[1] = kKindColours[kind][1];
-  block.colour[2] = kKindColours[kind][2];
+  if (kind < 0 || kind >= kKindCount) return;  // unknown kinds keep their colour
+  for (int c = 0; c < 3; ++c) block.colour[c] = static_cast<float>(kKindColours[kind][c]);
   block.colour[3] = 1.0f;
 }
 

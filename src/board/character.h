@@ -11,6 +11,7 @@
 
 #include "board/chain_group.h"
 #include "board/list.h"
+#include "shared/panel_sheet_layout.h"
 
 class Character {
  public:
@@ -85,7 +86,7 @@ class Block : public Grid {
   int airborne = 0;
   int visited = 0;   // mark of the matching flood fill
   int landed = 0;    // 1 only on the tick the block came to rest
-  int kind = 0;      // colour kind 0..4
+  int kind = 0;      // colour kind 0 .. kKindCount - 1
   BlockState state = BlockState::Active;
   int bomb = 0;
   int bombHit = 0;   // a bomb blast started the clearing
@@ -98,13 +99,6 @@ class Block : public Grid {
   ~Block() = default;
 };
 
-// Texture strips of the panel sheet (9 equal vertical strips).
-constexpr int kPanelSheetStrips = 9;
-constexpr int kStripTopRow = 0;
-constexpr int kStripCell = 1;
-constexpr int kStripFlap = 2;
-constexpr int kStripFirstKind = 3;
-constexpr int kStripBomb = 8;
 
 // Fills the 4 texture coordinates of a unit square with strip `strip`.
 void setStripTexture(float* texCoords, int strip);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/block_rules.h"
 #include "board/character.h"
+#include "board/field.h"
 
 namespace {
 
@@ -14,12 +16,12 @@ float mul(double a, double b) { return static_cast<float>(a * b); }
 
 void drawFan(const std::uint16_t* indices) { glDrawElements(GL_TRIANGLE_FAN, 4, GL_UNSIGNED_SHORT, indices); }
 
-// Position at which a block is drawn: left of x = -5 it is still on the lift,
+// Position at which a block is drawn: left of the lift it is still on it,
 // rising as it approaches.
 void blockDrawPosition(const Block& block, float& x, float& y) {
-  if (block.x <= -5.0f) {
-    x = -5.0f;
-    y = static_cast<float>(static_cast<double>(block.y) + (static_cast<double>(block.x) + 5.0f));
+  if (block.x <= kLiftX) {
+    x = kLiftX;
+    y = static_cast<float>(static_cast<double>(block.y) + (static_cast<double>(block.x) - kLiftX));
   } else {
     x = block.x;
     y = block.y;
@@ -52,7 +54,7 @@ void Panel::draw() const {
 void Block::draw() const {
   if (state == BlockState::Gone) return;
   const bool clearing = state == BlockState::Clearing;
-  const float t = clearing ? unitClamp(static_cast<float>(timer / 30.0)) : 0.0f;
+  const float t = clearing ? unitClamp(static_cast<float>(timer / static_cast<double>(kClearingTicks))) : 0.0f;
   const std::uint16_t* fan = indices.get();
 
   glVertexPointer(3, GL_FLOAT, 0, vertices.get());
@@ -104,8 +106,9 @@ void Block::draw() const {
   }
 
   if (state == BlockState::Active) {
-    // The brief glow after a block is created or lands: brightest at tick 6.
-    const float w = unitClamp(static_cast<float>(timer / 30.0));
+    // The brief glow after a block is created or lands, as long as a clear:
+    // brightest at tick 6.
+    const float w = unitClamp(static_cast<float>(timer / static_cast<double>(kClearingTicks)));
     const float glow = std::max(mul(1 - std::fabs(static_cast<double>(w) - 0.2f) / 0.2f, 0.4f), 0.0f);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4f(1, 1, 1, glow);

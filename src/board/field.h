@@ -3,6 +3,9 @@
 
 #include "board/character.h"
 
+// Board x of the lift: blocks rise up it until they reach the top row.
+constexpr float kLiftX = -5.0f;
+
 struct Field {
   float viewX = 0, viewY = 0, viewZ = 0;  // view centre in board units
   float zoom = 0.1f;                      // board-to-view scale

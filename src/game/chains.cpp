@@ -42,7 +42,7 @@ void countBlocks(Game& game) {
       game.chain += 1;
       play(game, SoundEffectId::Bomb);
     }
-    if (!b->airborne && b->kind >= 0 && b->kind < kKindCountMax) game.kindBlocks[b->kind] += 1;
+    if (!b->airborne && b->kind >= 0 && b->kind < kKindCount) game.kindBlocks[b->kind] += 1;
     game.blockCount += 1;
   }
 }

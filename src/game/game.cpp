@@ -80,7 +80,7 @@ void resetRun(Game& game) {
   game.playTicks = game.nextSpawnTick = game.nextLevelAt = 0;
   game.spawnCount = game.spawnKind = 0;
   game.modeTicks = 0;
-  game.chainTimeBase = 60;
+  game.chainTimeBase = kChainTimeBase;
   game.kindCount = 2;
   game.mode = GameMode::Play;
   game.menuCursor = 1;

@@ -33,10 +33,12 @@ enum KeySlot : int {
   KeyEnter = 9,
 };
 constexpr int kKeySlotCount = 10;
+
+// Ticks of a new run's chain time base; each level-up adds two per fall step.
+constexpr int kChainTimeBase = 60;
 // The slots down in one tick: bit i is slot i.
 using KeyMask = std::uint16_t;
 constexpr KeyMask keyBit(KeySlot slot) { return static_cast<KeyMask>(1u << slot); }
-constexpr int kKindCountMax = 5;
 
 struct Game {
   GameMode mode = GameMode::Title;
@@ -58,7 +60,7 @@ struct Game {
   std::unique_ptr<List<ReplayEvent>> replay;  // replay list head (event 0, 0)
   List<ReplayEvent>* replayCursor = nullptr;  // null once playback ran past the last event
   int chain = 0;
-  int chainTimeBase = 60;   // ticks
+  int chainTimeBase = kChainTimeBase;   // ticks
   int chainTime = 0;        // ticks left
   int chainActive = 0;
   int level = 0;
@@ -76,7 +78,7 @@ struct Game {
   int lastActionHold = 0;
   // 1 from a tick with Esc held until the release acts on it.
   int escapeLatch = 0;
-  int kindBlocks[kKindCountMax] = {};
+  int kindBlocks[kKindCount] = {};
   // The level whose theme the backdrop eases towards (the level the last
   // level-up left), -1 for the theme of a new run.
   int themeLevel = -1;

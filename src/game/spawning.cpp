@@ -72,9 +72,9 @@ void tryLevelUp(Game& game) {
                                        (static_cast<double>(field.fallSteps) * (field.fallSteps + 1)));
   }
   if (L == 5 || L == 10 || L == 20) {
-    game.kindCount = game.kindCount + 1 < kKindCountMax ? game.kindCount + 1 : kKindCountMax;
+    game.kindCount = game.kindCount + 1 < kKindCount ? game.kindCount + 1 : kKindCount;
   }
-  game.chainTimeBase = 2 * field.fallSteps + 60;
+  game.chainTimeBase = 2 * field.fallSteps + kChainTimeBase;
 
   // The run's first level-up shows no flash.
   game.levelUpEvent = L != 0 ? LevelUpEvent::Flash : LevelUpEvent::Quiet;

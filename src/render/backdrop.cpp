@@ -185,9 +185,9 @@ void Renderer::drawBoardBands(const Frame& frame) const {
     drawQuadFan();
     glPopMatrix();
   }
-  // Lane column over the lift at board x = -5.
+  // Lane column over the lift.
   glPushMatrix();
-  glTranslatef(mul(-5.0 - cx, s), 0, 0);
+  glTranslatef(mul(static_cast<double>(kLiftX) - cx, s), 0, 0);
   glScalef(mul(1.2f, s), 1, 1);
   glColor4f(0.3f, 0.3f, 0.3f, 0.8f);
   drawQuadFan();

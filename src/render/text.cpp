@@ -2,39 +2,19 @@
 
 #include <GL/gl.h>
 
+#include "shared/glyph_cells.h"
+
 namespace {
 
 constexpr int kBufferGlyphs = 64;  // room of the vertex and coordinate buffers
 constexpr int kIndexBytes = 256;   // room of the index buffer
 static_assert(kTextMaxGlyphs * 6 <= kIndexBytes && kTextMaxGlyphs <= kBufferGlyphs);
 
-int cellIndexOf(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= '0' && c <= '9') return 26 + (c - '0');
-  switch (c) {
-    case '!': return 4 * 8 + 4;
-    case '?': return 4 * 8 + 5;
-    case '.': return 5 * 8 + 0;
-    case ':': return 5 * 8 + 1;
-    case '\'': return 5 * 8 + 2;
-    case '"': return 5 * 8 + 3;
-    case '-': return 5 * 8 + 4;
-    case '+': return 5 * 8 + 5;
-    case '[': return 5 * 8 + 6;
-    case ']': return 5 * 8 + 7;
-    case '/': return 6 * 8 + 0;
-    case '<': return 6 * 8 + 1;
-    case '>': return 6 * 8 + 2;
-    case '~': return 6 * 8 + 3;
-    default: return 4 * 8 + 7;
-  }
-}
-
 }  // namespace
 
 GlyphCell glyphCell(char c) {
-  const int i = cellIndexOf(c);
-  return {i % 8, i / 8};
+  const int i = glyphCellIndex(c);
+  return {i % kFontSheetCells, i / kFontSheetCells};
 }
 
 void drawText(const char* chars, int n, float x, float y, float w, float h, std::uint32_t texture,

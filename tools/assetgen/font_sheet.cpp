@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "shared/glyph_cells.h"
+
 namespace assetgen {
 
 namespace {
@@ -99,25 +101,8 @@ struct Cell {
 
 // Where the game looks each character up.
 Cell cellOf(char ch) {
-  if (ch >= 'A' && ch <= 'Z') return Cell{(ch - 'A') % 8, (ch - 'A') / 8};
-  if (ch >= '0' && ch <= '9') return Cell{(26 + ch - '0') % 8, (26 + ch - '0') / 8};
-  switch (ch) {
-    case '!': return Cell{4, 4};
-    case '?': return Cell{5, 4};
-    case '.': return Cell{0, 5};
-    case ':': return Cell{1, 5};
-    case '\'': return Cell{2, 5};
-    case '"': return Cell{3, 5};
-    case '-': return Cell{4, 5};
-    case '+': return Cell{5, 5};
-    case '[': return Cell{6, 5};
-    case ']': return Cell{7, 5};
-    case '/': return Cell{0, 6};
-    case '<': return Cell{1, 6};
-    case '>': return Cell{2, 6};
-    case '~': return Cell{3, 6};
-    default: return Cell{7, 4};
-  }
+  const int i = glyphCellIndex(ch);
+  return Cell{i % kFontSheetCells, i / kFontSheetCells};
 }
 
 template <std::size_t N>

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "dsp.h"
+#include "shared/music_sections.h"
 #include "instruments.h"
 
 namespace assetgen {
@@ -497,15 +498,13 @@ double saturate(double x) {
 }  // namespace
 
 std::vector<MusicSection> musicSections() {
-  const float starts[5] = {0.0f, 29.091f, 58.182f, 87.273f, 101.818f};
-  const float ends[5] = {29.091f, 58.182f, 87.273f, 101.818f, 160.0f};
-  const int bars[5] = {16, 16, 16, 8, 32};
   std::vector<MusicSection> out;
-  for (int k = 0; k < 5; ++k) {
-    const long start = frameAtTime(starts[k]);
+  for (int k = 0; k < kMusicSectionCount; ++k) {
+    const MusicSectionTimes& s = kMusicSections[k];
+    const long start = frameAtTime(s.start);
     // The bridge is never looped: it simply fills the gap to the climax.
-    const long length = k == 3 ? frameAtTime(ends[k]) - start : framesOfLoop(starts[k], ends[k]);
-    out.push_back(MusicSection{start, length, bars[k]});
+    const long length = k == kMusicBridge ? frameAtTime(s.end) - start : framesOfLoop(s.start, s.end);
+    out.push_back(MusicSection{start, length, s.bars});
   }
   return out;
 }

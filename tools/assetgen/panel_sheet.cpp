@@ -9,11 +9,6 @@ namespace assetgen {
 
 namespace {
 
-
-const Rgba kKindColours[5] = {
-    rgb(0.3, 0.4, 0.9), rgb(0.9, 0.3, 0.5), rgb(0.9, 0.8, 0.2), rgb(0.2, 0.7, 0.4), rgb(0.4, 0.4, 0.4),
-};
-
 const Rgba kWhite = rgb(1, 1, 1);
 const Rgba kBlack = rgb(0, 0, 0);
 
@@ -69,7 +64,7 @@ void drawEmblem(Canvas& c, double x, double y, double s, const ShapeAt& shapeAt,
 // Each kind has its own emblem, so the kinds differ by shape as well as
 // by colour: diamond, heart, star, ring, cross.
 void drawSymbol(Canvas& c, double x, double y, double s, int kind) {
-  const Rgba base = kKindColours[kind];
+  const Rgba base = kindColour(kind);
   const double cx = x + s * 0.5, cy = y + s * 0.5;
   switch (kind) {
     case 0:
@@ -105,7 +100,10 @@ void drawSymbol(Canvas& c, double x, double y, double s, int kind) {
 
 }  // namespace
 
-Rgba kindColour(int kind) { return kKindColours[kind]; }
+Rgba kindColour(int kind) {
+  const double* c = kKindColours[kind];
+  return rgb(c[0], c[1], c[2]);
+}
 
 // The cells of the well: dark glass with a faint frame and corner marks,
 // so the grid reads without hiding the backdrop.
@@ -181,7 +179,7 @@ void drawFlapBar(Canvas& c, double x, double y, double s) {
 }  // namespace
 
 void drawBlock(Canvas& canvas, double x, double y, double size, int kind) {
-  const Rgba base = kKindColours[kind];
+  const Rgba base = kindColour(kind);
   drawTile(canvas, x, y, size, base, scaled(base, 0.3));
   drawSymbol(canvas, x, y, size, kind);
 }
@@ -221,12 +219,12 @@ void drawBomb(Canvas& c, double x, double y, double s) {
 }
 
 Canvas makePanelSheet() {
-  Canvas sheet(kStrip * kStripCount, kStrip);
-  drawRailCell(sheet, 0, 0, kStrip);
-  drawWellCell(sheet, kStrip, 0, kStrip);
-  drawFlapBar(sheet, 2 * kStrip, 0, kStrip);
-  for (int kind = 0; kind < 5; ++kind) drawBlock(sheet, (3 + kind) * kStrip, 0, kStrip, kind);
-  drawBomb(sheet, 8 * kStrip, 0, kStrip);
+  Canvas sheet(kStrip * kPanelSheetStrips, kStrip);
+  drawRailCell(sheet, kStripTopRow * kStrip, 0, kStrip);
+  drawWellCell(sheet, kStripCell * kStrip, 0, kStrip);
+  drawFlapBar(sheet, kStripFlap * kStrip, 0, kStrip);
+  for (int kind = 0; kind < kKindCount; ++kind) drawBlock(sheet, (kStripFirstKind + kind) * kStrip, 0, kStrip, kind);
+  drawBomb(sheet, kStripBomb * kStrip, 0, kStrip);
   return sheet;
 }
 

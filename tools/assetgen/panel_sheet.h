@@ -1,14 +1,14 @@
-// The panel sheet: nine strips of 32 x 32 side by side. 0 the top-row cell,
-// 1 the other cells, 2 the flap bar, 3 to 7 the blocks of kinds 0 to 4,
-// 8 the bomb. The game draws them untinted, so the kind colours are here.
+// The panel sheet: strips of 32 x 32 side by side in the order of
+// shared/panel_sheet_layout.h. The game draws them untinted, so the kind
+// colours are painted in.
 #pragma once
 
 #include "canvas.h"
+#include "shared/panel_sheet_layout.h"
 
 namespace assetgen {
 
-constexpr int kStrip = 32;
-constexpr int kStripCount = 9;
+constexpr int kStrip = 32;  // pixels a side
 
 Canvas makePanelSheet();
 
