@@ -62,8 +62,11 @@ uninstall:
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# Figures on a shared machine vary from run to run: each benchmark runs
+# BENCH_REPETITIONS times and the median is the figure to quote.
+BENCH_REPETITIONS ?= 5
 bench: build
-	./$(BUILD)/morvandel-bench
+	./$(BUILD)/morvandel-bench --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
 
 # Each reader of outside data under libFuzzer for FUZZ_SECONDS.
 fuzz: deps

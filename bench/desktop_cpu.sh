@@ -2,7 +2,8 @@
 # What the real game costs a player's machine, measured the way a system
 # monitor does: CPU time of all the process's threads from /proc (utime +
 # stime over a window), resident memory, and, from Mesa's own counters,
-# frames a second and fragments a frame. The game runs under a private Xvfb
+# frames a second and fragments a frame; also the time from launch to the
+# first frame on screen (build/first-frame). The game runs under a private Xvfb
 # (-displayfd) with Mesa's llvmpipe, first at the title and then in a run on a
 # full board: the replay of a fixed run (tests/render/golden/run.keys),
 # fast-forwarded with Ctrl to where its board is full, then at normal speed.
@@ -34,6 +35,8 @@ for tool in Xvfb xdotool awk; do
   command -v "$tool" >/dev/null || { echo "desktop_cpu: needs $tool" >&2; exit 2; }
 done
 [ -x "$build/morvandel" ] && [ -x "$build/morvandel-sim" ] || { echo "desktop_cpu: no game in $build" >&2; exit 2; }
+first_frame="$here/build/first-frame"
+[ -x "$first_frame" ] || { echo "desktop_cpu: no $first_frame (make build)" >&2; exit 2; }
 
 ticks_per_second=$(getconf CLK_TCK)
 work=$(mktemp -d)
@@ -87,15 +90,24 @@ hud_mean() {
   tail -n "$window" "$1" 2>/dev/null | awk '{ s += $NF; n++ } END { if (n) printf "%.0f", s / n; else print "-" }'
 }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.1f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$work/results"
+: >"$work/startup"
+base_env=(env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
+for run in $(seq 1 "$runs"); do
+  if [ -n "$pin" ]; then
+    "$first_frame" Morvandel taskset -c "$pin" "${base_env[@]}" "$work/game/morvandel" >>"$work/startup" 2>/dev/null
+  else
+    "$first_frame" Morvandel "${base_env[@]}" "$work/game/morvandel" >>"$work/startup" 2>/dev/null
+  fi
+done
+echo "start-up to the first frame, s: $(tr '\n' ' ' <"$work/startup")(median $(median <"$work/startup"))"
 for run in $(seq 1 "$runs"); do
   hud="$work/hud-$run"
   mkdir -p "$hud"
-  launch=(env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe XDG_DATA_HOME="$work/xdg" \
-    GALLIUM_HUD=fps,ps-invocations GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_DUMP_DIR="$hud" \
-    SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
+  launch=("${base_env[@]}" GALLIUM_HUD=fps,ps-invocations GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1
+    GALLIUM_HUD_DUMP_DIR="$hud")
   [ -n "$pin" ] && launch=(taskset -c "$pin" "${launch[@]}")
   start=$(now)
   "${launch[@]}" "$work/game/morvandel" >/dev/null 2>&1 &

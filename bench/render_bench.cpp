@@ -46,7 +46,9 @@ void BM_DrawFrame(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) runTick(game, kBusyBoardKeys);  // blocks landed, a chain running
   for (auto _ : state) game.renderer->drawFrame(frameOf(game));
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
+// The driver draws on threads of its own: wall time, and the CPU time of
+// every thread of the process.
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FastForwardFrame(benchmark::State& state) {
   const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state);
@@ -67,6 +69,6 @@ void BM_FastForwardFrame(benchmark::State& state) {
   }
   state.counters["blocks"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FastForwardFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FastForwardFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

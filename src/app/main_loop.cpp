@@ -1,5 +1,8 @@
 #include "app/main_loop.h"
 
+#include <string>
+#include <utility>
+
 #include "app/device_keys.h"
 #include "game/input.h"
 #include "game/shell.h"
@@ -60,20 +63,31 @@ namespace {
 
 class GameHost final : public LoopHost {
  public:
-  explicit GameHost(Game& game) : game_(game) {}
+  // `audioFolder` is where the sounds come from after the first frame, when
+  // the game was created without them; empty when it was not.
+  GameHost(Game& game, std::string audioFolder) : game_(game), audioFolder_(std::move(audioFolder)) {}
   void dispatch(const platform::Event& event) override { windowProcedure(&game_, event); }
-  void frameStep() override { ::frameStep(game_, readDeviceKeys()); }
+  void frameStep() override {
+    ::frameStep(game_, readDeviceKeys());
+    if (!audioFolder_.empty()) {
+      loadAudio(game_, audioFolder_);
+      audioFolder_.clear();
+    }
+  }
 
  private:
   Game& game_;
+  std::string audioFolder_;
 };
 
 }  // namespace
 
 void runMainLoop(const GameOptions& options) {
   platform::timerPeriodBegin();
-  std::unique_ptr<Game> game = createGame(options);
-  GameHost host(*game);
+  GameOptions deferred = options;
+  deferred.deferAudio = true;
+  std::unique_ptr<Game> game = createGame(deferred);
+  GameHost host(*game, options.dataFolder.empty() ? platform::programFolder() : options.dataFolder);
   FramePacer pacer;
   runFrames(pacer, host);
   platform::timerPeriodEnd();

@@ -32,8 +32,7 @@ std::unique_ptr<Game> createGame(const GameOptions& options) {
   game->saveFolder = options.saveFolder.empty() ? platform::programFolder() : options.saveFolder;
   game->createSaveFolder = options.createSaveFolder;
   if (options.withRenderer) game->renderer = std::make_unique<Renderer>(folder);
-  game->sounds = std::make_unique<SoundBank>(folder);
-  game->music = std::make_unique<MusicStream>(folder);
+  if (!options.deferAudio) loadAudio(*game, folder);
   for (int i = 0; i < 4; ++i) {
     game->menuItemY[i] = static_cast<float>(-0.17f - (i - 1) * static_cast<double>(0.15f));
   }
@@ -44,6 +43,11 @@ std::unique_ptr<Game> createGame(const GameOptions& options) {
   resetRun(*game);
   game->mode = GameMode::Title;
   return game;
+}
+
+void loadAudio(Game& game, const std::string& dataFolder) {
+  if (!game.sounds) game.sounds = std::make_unique<SoundBank>(dataFolder);
+  if (!game.music) game.music = std::make_unique<MusicStream>(dataFolder);
 }
 
 void releaseRun(Game& game) {

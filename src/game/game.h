@@ -114,10 +114,17 @@ struct GameOptions {
   std::string saveFolder;
   // Game::createSaveFolder.
   bool createSaveFolder = false;
+  // Leaves the sound bank and the music to loadAudio, so that a window shows
+  // its first frame sooner: the title plays no sound, and the music starts
+  // with a run.
+  bool deferAudio = false;
 };
 
 // Creates the game in Title mode: hiscores loaded, first run built.
 std::unique_ptr<Game> createGame(const GameOptions& options);
+
+// Creates the sound bank and the music from dataFolder/snd unless they exist.
+void loadAudio(Game& game, const std::string& dataFolder);
 
 void resetRun(Game& game);
 void releaseRun(Game& game);
