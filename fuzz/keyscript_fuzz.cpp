@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/key_script.h"
+#include "sim/script/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/key_script.h"
+#include "sim/script/key_script.h"
 
 namespace {
 

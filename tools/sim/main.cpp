@@ -12,7 +12,7 @@
 #include "audio/sound.h"
 #include "game/game.h"
 #include "game/input.h"
-#include "game/key_script.h"
+#include "sim/script/key_script.h"
 #include "game/shell.h"
 #include "options.h"
 #include "platform/game_folders.h"

@@ -1,4 +1,4 @@
-#include "game/key_script.h"
+#include "sim/script/key_script.h"
 
 #include <cctype>
 #include <cstddef>
