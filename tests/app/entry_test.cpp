@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/platform.h"
+#include "support/game_under_x.h"
 #include "support/test_support.h"
 
 namespace {
@@ -44,23 +46,15 @@ namespace {
 // status 0 when the window is closed.
 TEST(Entry, ClosingTheWindowEndsTheGameCleanly) {
   test::TempDir dir;
-  const std::string script = dir.file("run.sh");
-  test::writeText(script,
-                  "set -u\n"
-                  "\"$1\" > \"$3/game.log\" 2>&1 & pid=$!\n"
-                  "for i in $(seq 1 300); do \"$2\" Morvandel && break; sleep 0.1; done\n"
-                  "for i in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
-                  "if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo still-running; exit 9; fi\n"
-                  "wait $pid; echo \"exit=$?\"\n");
-  std::string out;
+  for (const char* folder : {"img", "snd"}) {
+    std::filesystem::copy(test::buildDir() + "/" + folder, dir.file(folder), std::filesystem::copy_options::recursive);
+  }
   // The GL driver is unloaded when the window closes, so the leak checker
   // of a sanitizer build could not tell its leftovers from ours: off for the
   // child (the game's own code is leak-checked in process by the other tests).
-  const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=x11 " + std::string(MORVANDEL_WITH_XVFB) + " bash " + script + " " +
-                              MORVANDEL_GAME + " " + MORVANDEL_X11_CLOSE + " " + dir.path() + " 2>&1";
-  test::runCommand(command, &out);
-  const std::vector<unsigned char> log = test::readFile(dir.file("game.log"));
-  EXPECT_NE(out.find("exit=0"), std::string::npos) << out << std::string(log.begin(), log.end());
+  test::GameUnderX game(dir, "ASAN_OPTIONS=detect_leaks=0");
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -10,47 +10,12 @@
 #include <vector>
 
 #include "audio/audio_files.h"
+#include "support/game_under_x.h"
 
 namespace {
 
-struct Recording {
-  int channels = 0;
-  std::uint32_t rate = 0;
-  std::vector<double> mono;  // the channels averaged
-};
-
-// Finds the fmt and data chunks of the captured 16-bit file.
-Recording readRecording(const std::vector<std::uint8_t>& b) {
-  Recording r;
-  auto u32 = [&b](std::size_t at) {
-    return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-           std::uint32_t{b[at + 3]} << 24;
-  };
-  for (std::size_t at = 12; at + 8 <= b.size();) {
-    const std::uint32_t size = u32(at + 4);
-    const std::size_t body = at + 8;
-    if (std::memcmp(&b[at], "fmt ", 4) == 0 && body + 8 <= b.size()) {
-      r.channels = b[body + 2] | b[body + 3] << 8;
-      r.rate = u32(body + 4);
-    } else if (std::memcmp(&b[at], "data", 4) == 0 && r.channels > 0) {
-      const std::size_t end = std::min<std::size_t>(b.size(), body + size);
-      const std::size_t frameBytes = 2 * static_cast<std::size_t>(r.channels);
-      for (std::size_t f = body; f + frameBytes <= end; f += frameBytes) {
-        double sum = 0;
-        for (int c = 0; c < r.channels; ++c) {
-          sum += static_cast<std::int16_t>(b[f + 2 * c] | b[f + 2 * c + 1] << 8);
-        }
-        r.mono.push_back(sum / r.channels);
-      }
-      break;
-    }
-    at = body + size + (size & 1);
-  }
-  return r;
-}
-
 // Amplitude of the `hz` component of samples [from, from + n).
-double level(const Recording& r, std::size_t from, std::size_t n, double hz) {
+double level(const test::Recording& r, std::size_t from, std::size_t n, double hz) {
   const double k = 2 * std::cos(audiotest::kTwoPi * hz / r.rate);
   double s1 = 0, s2 = 0;
   for (std::size_t i = from; i < from + n; ++i) {
@@ -66,9 +31,7 @@ constexpr double kMusicHz = 330, kLevelUpHz = 1760, kGroundHz = 2640, kOtherHz =
 TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   test::TempDir dir;
   // The program reads its data beside itself: a copy of it with our sounds.
-  ASSERT_EQ(test::runCommand("cp '" + std::string(MORVANDEL_GAME) + "' '" + dir.file("morvandel") + "' && mkdir '" +
-                             dir.file("snd") + "'"),
-            0);
+  ASSERT_EQ(test::runCommand("mkdir '" + dir.file("snd") + "'"), 0);
   for (const char* name : audiotest::kEffectFiles) {
     test::writeFile(dir.file(std::string("snd/") + name), audiotest::wavFile(audiotest::tone(0.1, kOtherHz, 0.2)));
   }
@@ -76,7 +39,7 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   test::writeFile(dir.file("snd/ground.wav"), audiotest::wavFile(audiotest::tone(0.2, kGroundHz)));
   {
     audiotest::Bytes music;
-    const audiotest::Bytes mono = audiotest::tone(12, kMusicHz, 0.3);
+    const audiotest::Bytes mono = audiotest::tone(60, kMusicHz, 0.3);
     for (std::size_t i = 0; i + 1 < mono.size(); i += 2) {
       for (int c = 0; c < 4; ++c) music.push_back(mono[i + (c & 1)]);
     }
@@ -85,46 +48,56 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   }
   test::writeText(dir.file("openal.conf"), "[general]\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
                                            "[wave]\nfile = " + dir.file("out.wav") + "\n");
-  // Start a run with a tap on "GAME START" (the pointer over its row, so
-  // the mark is on it), let it play, close the window.
-  test::writeText(dir.file("run.sh"),
-                  "set -u\n"
-                  "cd \"$2\"\n"
-                  // The sanitizer build would fail the exit on what the desktop
-                  // libraries under SDL (D-Bus) never free.
-                  "export ASAN_OPTIONS=detect_leaks=0\n"
-                  "SDL_VIDEODRIVER=x11 ALSOFT_DRIVERS=wave ALSOFT_CONF=\"$2/openal.conf\" ./morvandel > game.log 2>&1 &\n"
-                  "pid=$!\n"
-                  "w=$(timeout 20 xdotool search --sync --name '^Morvandel$' | head -1)\n"
-                  "[ -n \"$w\" ] || { echo no-window; kill $pid; exit 9; }\n"
-                  "xdotool windowfocus --sync $w; xdotool mousemove --window $w 320 294\n"
-                  // The recording starts when the sound bank opens its voices,
-                  // just before the main loop. A tap pressed while the game
-                  // still loads can be lost; a later one falls into the run and
-                  // only works the flaps.
-                  "for i in $(seq 1 200); do [ -s out.wav ] && break; sleep 0.1; done\n"
-                  "sleep 1\n"
-                  "for t in 1 2; do xdotool keydown space; sleep 0.1; xdotool keyup space; sleep 0.5; done\n"
-                  "sleep 7\n"
-                  "\"$1\" Morvandel\n"
-                  "for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done\n"
-                  "if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo still-running; exit 9; fi\n"
-                  "wait $pid; echo \"exit=$?\"\n");
-  std::string out;
-  test::runCommand(std::string(MORVANDEL_WITH_XVFB) + " bash '" + dir.file("run.sh") + "' " + MORVANDEL_X11_CLOSE +
-                       " '" + dir.path() + "' 2>&1",
-                   &out);
-  if (out.find("exit=0") == std::string::npos) {
-    const std::vector<std::uint8_t> log = test::readFile(dir.file("game.log"));
-    FAIL() << out << std::string(log.begin(), log.end());
-  }
+  const std::string recording = dir.file("out.wav");
+  // The window is 50 ms; a tone counts once it is over 3000.
+  auto firstWindowWith = [](const test::Recording& r, std::size_t from, double hz) {
+    const std::size_t window = r.rate / 20;
+    for (std::size_t at = from; at + window <= r.mono.size(); at += window) {
+      if (level(r, at, window, hz) > 3000) return at;
+    }
+    return r.mono.size();
+  };
+  std::size_t onset = 0;
+  auto musicStarted = [&] {
+    const test::Recording r = test::readRecording(recording);
+    if (r.rate == 0) return false;
+    onset = firstWindowWith(r, 0, kMusicHz);
+    return onset < r.mono.size();
+  };
 
-  const Recording r = readRecording(test::readFile(dir.file("out.wav")));
+  // The sanitizer build would fail the exit on what the desktop libraries
+  // under SDL (D-Bus) never free.
+  test::GameUnderX game(dir, "ALSOFT_DRIVERS=wave ALSOFT_CONF=" + dir.file("openal.conf") +
+                                 " ASAN_OPTIONS=detect_leaks=0");
+  // The recording starts when the sound bank opens its voices, just before
+  // the main loop: some silent title first.
+  ASSERT_TRUE(game.waitUntil([&] { return test::readRecording(recording).seconds() > 1.5; }, 120)) << game.finish();
+  // Start a run with a tap on "GAME START" (the pointer over its row, so
+  // the mark is on it). A tap while the game still loads can be lost: tap
+  // again until the music plays; a later one falls into the run and only
+  // works the flaps.
+  bool started = false;
+  for (int tap = 0; tap < 60 && !started; ++tap) {
+    game.key("space", 0.15, 0.2);
+    started = game.waitUntil(musicStarted, 2);
+  }
+  ASSERT_TRUE(started) << game.finish();
+  // The first block lands 294 ticks into a run left alone: half a minute
+  // at 10 frames a second. Half a second more, to hear it whole.
+  const bool landed = game.waitUntil(
+      [&] {
+        const test::Recording r = test::readRecording(recording);
+        return firstWindowWith(r, onset, kGroundHz) + r.rate / 2 < r.mono.size();
+      },
+      300);
+  const std::string out = game.finish();
+  ASSERT_TRUE(landed) << "no landing in the recording\n" << out;
+  ASSERT_NE(out.find("exit=0"), std::string::npos) << out;
+
+  const test::Recording r = test::readRecording(recording);
   ASSERT_EQ(r.rate, 44100u);
   const std::size_t window = r.rate / 20;  // 50 ms
-  ASSERT_GT(r.mono.size(), 8 * r.rate);
-  std::size_t onset = 0;
-  while (onset + window <= r.mono.size() && level(r, onset, window, kMusicHz) < 3000) onset += window;
+  onset = firstWindowWith(r, 0, kMusicHz);
   ASSERT_LT(onset + window, r.mono.size()) << "no music in the recording";
   const double onsetSeconds = static_cast<double>(onset) / r.rate;
   EXPECT_GT(onsetSeconds, 1.0) << "the title is silent: the music starts with the run";
@@ -142,7 +115,9 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
     if (firstGround < 0 && level(r, at, window, kGroundHz) > 3000) firstGround = t;
   }
   EXPECT_NEAR(firstLevelUp, onsetSeconds, 0.3) << "the first tick of a run levels up";
-  EXPECT_GT(firstGround, onsetSeconds + 1.0) << "a block lands once it has come over the lift";
+  // At most 60 ticks a second: the landing comes 4.9 s or more into the run
+  // (the margin is for the mixer catching up in bursts on a busy machine).
+  EXPECT_GT(firstGround, onsetSeconds + 3.0) << "a block lands once it has come over the lift";
 }
 
 }  // namespace

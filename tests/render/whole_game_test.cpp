@@ -2,10 +2,13 @@
 // the mouse to "GAME OVER", then its recorded replay checked headless.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 
+#include "support/game_under_x.h"
 #include "support/test_support.h"
 
 namespace {
@@ -25,53 +28,50 @@ long long jsonInt(const std::string& line, const std::string& name) {
   return std::stoll(line.substr(at + key.size()));
 }
 
-// Starts the game from its menu with the mouse, taps the action a few times
-// in the first seconds and then leaves the run alone until it ends.
-constexpr const char* kPlayScript = R"(set -u
-cd "$1"
-SDL_VIDEODRIVER=x11 ./morvandel > game.log 2>&1 & pid=$!
-wid=
-for i in $(seq 1 100); do
-  wid=$(xdotool search --name '^Morvandel$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-if [ -z "$wid" ]; then echo no-window; kill -9 $pid; exit 3; fi
-sleep 0.5
-# Over the "GAME START" row (view y -0.17).
-xdotool mousemove --window "$wid" 320 294
-sleep 0.3
-press() { xdotool mousedown 1; sleep "$1"; xdotool mouseup 1; }
-# A tap (under 11 ticks) decides the menu item.
-press 0.1
-for t in 1 2 3; do sleep 0.8; press 0.15; done
-for i in $(seq 1 800); do [ -s score.dat ] && break; sleep 0.1; done
-sleep 0.3
-"$2" Morvandel
-for i in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && kill -9 $pid
-if [ -s score.dat ]; then echo run-ended; else echo no-score; fi
-)";
+// A run left alone lasts about 2000 ticks: 200 s at 10 frames a second.
+constexpr double kRunCeilingSeconds = 600;
 
+// Starts the game from its menu with the mouse, presses the action a few
+// times in the run and then leaves it alone until it ends.
 TEST(WholeGame, ARunDrawnThroughARealDriverReplaysHeadlessToTheSameScore) {
   test::TempDir dir;
-  const fs::path game = dir.file("morvandel");
-  fs::copy_file(MORVANDEL_GAME, game);
-  fs::permissions(game, fs::perms::owner_all, fs::perm_options::add);
   for (const char* folder : {"img", "snd"}) {
     fs::copy(test::buildDir() + "/" + folder, dir.file(folder), fs::copy_options::recursive);
   }
-  test::writeText(dir.file("play.sh"), kPlayScript);
+  // The title is silent and a run starts with its music: the wave backend's
+  // recording shows when the tap has started the run.
+  test::writeText(dir.file("openal.conf"), "[general]\nsample-type = int16\n[wave]\nfile = " + dir.file("out.wav") + "\n");
+  test::GameUnderX game(dir, "ALSOFT_DRIVERS=wave ALSOFT_CONF=" + dir.file("openal.conf") +
+                                 " ASAN_OPTIONS=detect_leaks=0");
+  auto runStarted = [&] {
+    const test::Recording r = test::readRecording(dir.file("out.wav"));
+    return std::any_of(r.mono.begin(), r.mono.end(), [](double s) { return std::abs(s) > 1000; });
+  };
+  // A tap while the game still loads can be lost: tap again until the run
+  // is on.
+  bool started = false;
+  for (int tap = 0; tap < 60 && !started; ++tap) {
+    game.click(0.15);
+    started = game.waitUntil(runStarted, 2);
+  }
+  ASSERT_TRUE(started) << game.finish();
+  // In the run a press works the flaps; held long enough to be seen at a
+  // few frames a second.
+  for (int press = 0; press < 3; ++press) game.click(0.4, 0.4);
+  const bool ended = game.waitUntil(
+      [&] {
+        std::error_code ec;
+        return fs::file_size(dir.file("score.dat"), ec) > 0 && !ec;
+      },
+      kRunCeilingSeconds);
+  const std::string out = game.finish();
+  ASSERT_TRUE(ended) << "no GAME OVER\n" << out;
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 
-  std::string out;
-  test::runCommand(std::string(MORVANDEL_WITH_XVFB) + " bash " + dir.file("play.sh") + " " + dir.path() + " " +
-                       MORVANDEL_X11_CLOSE + " 2>&1",
-                   &out);
-  ASSERT_NE(out.find("run-ended"), std::string::npos) << out;
   const std::vector<unsigned char> scores = test::readFile(dir.file("score.dat"));
   ASSERT_EQ(scores.size(), 8u) << "one run, one hiscore record";
   const std::vector<unsigned char> replay = test::readFile(dir.file("replay.dat"));
-  // The start and the taps were recorded as key changes.
+  // The start and the presses were recorded as key changes.
   EXPECT_GE(replay.size(), 8u * 4);
 
   std::string sim;

@@ -5,7 +5,7 @@ set -u
 fifo=$(mktemp -u) && mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 server=$!
-read -r -t 20 display <"$fifo"
+read -r -t 60 display <"$fifo"
 rm -f "$fifo"
 if [ -z "${display:-}" ]; then
   echo "with-xvfb: the X server did not start" >&2

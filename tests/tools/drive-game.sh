@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs ./morvandel of the current folder (under with-xvfb.sh) and plays the
+# commands read from the named pipe $1, one a line:
+#   click HOLD GAP     the left mouse button held HOLD seconds, then up GAP
+#   key NAME HOLD GAP  the same with an xdotool key
+#   close              the window asked to close ($2 is x11-close)
+# The wait for the window and for the game's exit ends after $3 seconds at
+# most, the wait for a next command after $4. Prints "exit=N" when the game
+# ended by itself after the close.
+set -u
+commands=$1 close_tool=$2 ceiling=$3 idle_ceiling=$4
+# Read and write: opening never blocks, and the test's writes never fail
+# for want of a reader while the game loads.
+exec 4<>"$commands"
+./morvandel > game.log 2>&1 &
+pid=$!
+w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel$' | head -n 1)
+if [ -z "$w" ]; then
+  echo no-window
+  kill -9 $pid 2>/dev/null
+  exit 9
+fi
+timeout "$ceiling" xdotool windowfocus --sync "$w"
+# Over the "GAME START" row (view y -0.17), so that the mark is on it.
+xdotool mousemove --window "$w" 320 294
+# One xdotool for press, hold and release: the hold is not stretched by
+# starting a second process on a busy machine.
+while read -r -t "$idle_ceiling" -u 4 verb a b c; do
+  case $verb in
+    click) xdotool mousedown 1 sleep "$a" mouseup 1 sleep "$b" ;;
+    key) xdotool keydown "$a" sleep "$b" keyup "$a" sleep "$c" ;;
+    close) break ;;
+  esac
+done
+"$close_tool" Morvandel
+for _ in $(seq 1 $((ceiling * 10))); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $pid 2>/dev/null; then
+  kill -9 $pid
+  echo still-running
+  exit 9
+fi
+wait $pid
+echo "exit=$?"
