@@ -35,6 +35,8 @@ run: build
 # stops at the first error.
 test: test-release test-asan
 
+# The limits hold for any one test on two busy cores; the tests that run the
+# real game in real time carry a longer limit of their own (tests/CMakeLists.txt).
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
