@@ -32,7 +32,10 @@ TEST(Entry, OffscreenWindowHasTheRequestedClientAreaAndAGlContext) {
   GLfloat clear[4] = {};
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
   for (float c : clear) EXPECT_FLOAT_EQ(c, 1.0f);  // opaque white
-  EXPECT_GE(platform::windowSamples(), 0);
+  // What the platform reports is what the context really has.
+  GLint samples = -1;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  EXPECT_EQ(platform::windowSamples(), samples);
   platform::swapBuffers();
   platform::closeWindow();
   platform::closeWindow();  // a second close is harmless

@@ -2,6 +2,7 @@
 
 #include "app/main_loop.h"
 #include "game/input.h"
+#include "game/shell.h"
 
 namespace {
 
@@ -35,8 +36,23 @@ TEST(PointerMapping, ClientPixelsToViewUnitsAndMenuRows) {
   }
 }
 
+// Before the game exists (while it loads) a pointer move is dropped, but
+// the button and the close still reach the process-wide state.
 TEST(PointerMapping, NoGameYetIsIgnored) {
-  windowProcedure(nullptr, {platform::EventType::PointerMoved, 10, 10});  // must not crash
+  mouseButtonDown = 0;
+  quitRequested = 0;
+  windowProcedure(nullptr, {platform::EventType::PointerMoved, 10, 10});
+  EXPECT_EQ(mouseButtonDown, 0);
+  EXPECT_EQ(quitRequested, 0);
+  windowProcedure(nullptr, {platform::EventType::ButtonDown, 10, 10});
+  EXPECT_EQ(mouseButtonDown, 1);
+  windowProcedure(nullptr, {platform::EventType::PointerMoved, 20, 20});
+  EXPECT_EQ(mouseButtonDown, 1) << "a move leaves the button as it is";
+  windowProcedure(nullptr, {platform::EventType::ButtonUp, 20, 20});
+  EXPECT_EQ(mouseButtonDown, 0);
+  windowProcedure(nullptr, {platform::EventType::WindowClosed, 0, 0});
+  EXPECT_EQ(quitRequested, 1);
+  quitRequested = 0;
 }
 
 }  // namespace

@@ -10,7 +10,18 @@ namespace {
 namespace hl = platform::headless;
 const platform::PcmFormat kMono16{1, 1, 44100, 88200, 2, 16, 0};
 
-TEST(VirtualAudio, PlaysAtExactlyItsByteRateAndLosesTheTimeItRunsDry) {
+// The audio backend is process-wide: every test leaves it silent and
+// empty, whether it passes or not.
+class VirtualAudio : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    hl::clearVirtualStreams();
+    hl::setAudioBackend(hl::AudioBackend::Silent);
+  }
+};
+using GeneratedSounds = VirtualAudio;
+
+TEST_F(VirtualAudio, PlaysAtExactlyItsByteRateAndLosesTheTimeItRunsDry) {
   hl::setClock(1000);
   EXPECT_EQ(platform::openAudioStream(kMono16, 2), nullptr) << "silent by default";
   hl::setAudioBackend(hl::AudioBackend::Virtual);
@@ -50,11 +61,10 @@ TEST(VirtualAudio, PlaysAtExactlyItsByteRateAndLosesTheTimeItRunsDry) {
   EXPECT_EQ(platform::openAudioStream(float32, 1), nullptr);
   hl::clearVirtualStreams();
   EXPECT_EQ(hl::virtualStreamCount(), 0u);
-  hl::setAudioBackend(hl::AudioBackend::Silent);
 }
 
 // The files the build generates are read by the game's own readers.
-TEST(GeneratedSounds, EveryEffectAndTheMusicLoad) {
+TEST_F(GeneratedSounds, EveryEffectAndTheMusicLoad) {
   hl::clearMessages();
   hl::setAudioBackend(hl::AudioBackend::Virtual);
   {
@@ -74,8 +84,6 @@ TEST(GeneratedSounds, EveryEffectAndTheMusicLoad) {
     EXPECT_EQ(music.buffers[1].length, 512000u);
     EXPECT_EQ(hl::virtualStreamCount(), 29u);
   }
-  hl::clearVirtualStreams();
-  hl::setAudioBackend(hl::AudioBackend::Silent);
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ class BoardFixture : public ::testing::Test {
   test::TempDir dir;
   std::unique_ptr<Game> game;
 
+  // Board rules need no pictures, sounds or music: an empty data folder
+  // (effects are still requested, and counted below, without being heard).
   void SetUp() override {
-    game = createGame(GameOptions{false, test::buildDir(), dir.path()});
+    game = createGame(GameOptions{false, dir.path(), dir.path()});
     game->mode = GameMode::Play;
     game->sounds->clearRequests();
   }

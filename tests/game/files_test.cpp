@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include <cstdint>
@@ -188,20 +189,37 @@ TEST_F(Files, EmptyOrMissingReplayGivesTheHeadAlone) {
   EXPECT_EQ(h.game->replay->next, nullptr);
 }
 
+// Eight times the events must cost about eight times the work, not 64
+// times as appends that walk the list would. Measured as this thread's CPU
+// time, the best of five loads of each size, in one run.
 TEST_F(Files, LargeReplayLoadsInLinearTime) {
-  Bytes b;
-  const int n = 400000;  // quadratic appends would take minutes
-  for (int i = 1; i <= n; ++i) {
-    putInt32(b, i);
-    putInt32(b, i & 1);
-  }
-  test::writeFile(replay(), b);
   h.make();
-  loadReplay(*h.game);
+  auto bestLoadSeconds = [&](int events) {
+    Bytes b;
+    for (int i = 1; i <= events; ++i) {
+      putInt32(b, i);
+      putInt32(b, i & 1);
+    }
+    test::writeFile(replay(), b);
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      h.game->replay.reset();
+      timespec start{}, end{};
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+      loadReplay(*h.game);
+      clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+      best = std::min(best, static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * (end.tv_nsec - start.tv_nsec));
+    }
+    return best;
+  };
+  const int n = 5000;
+  const double small = bestLoadSeconds(n);
+  const double large = bestLoadSeconds(8 * n);
   int count = 0, lastFrame = 0;
   for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get(), ++count) lastFrame = e->frame;
-  EXPECT_EQ(count, n);
-  EXPECT_EQ(lastFrame, n);
+  EXPECT_EQ(count, 8 * n);
+  EXPECT_EQ(lastFrame, 8 * n);
+  EXPECT_LT(large, 24 * small) << small << " s for " << n << " events, " << large << " s for " << 8 * n;
 }
 
 // "/score.dat" and its terminating zero need 11 bytes, "/replay.dat" 12:
