@@ -8,6 +8,7 @@
 
 #include "audio/ogg_first_stream.h"
 #include "platform/platform.h"
+#include "shared/little_endian.h"
 #include "shared/music_sections.h"
 
 namespace {
@@ -19,7 +20,7 @@ constexpr std::uint32_t kPlayOnce = 12;    // begin-loop | end-loop
 void scaleSamples(std::uint8_t* bytes, std::uint32_t count, double volume) {
   for (std::uint32_t i = 0; i < count; ++i) {
     std::uint8_t* p = bytes + 2 * std::size_t{i};
-    const auto s = static_cast<std::int16_t>(p[0] | p[1] << 8);
+    const std::int16_t s = readLeSample(p);
     double v = static_cast<double>(s) * volume;
     if (v > 32767) v = 32767;
     if (v < -32768) v = -32768;

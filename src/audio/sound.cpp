@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "audio/wav_reader.h"
+#include "shared/little_endian.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ void scaleEffectSamples(const std::vector<std::uint8_t>& samples, std::uint32_t 
     }
   } else if (bitsPerSample == 16 && n >= 2) {
     for (std::size_t i = 0; i + 1 < n; i += 2) {
-      const auto s = static_cast<std::int16_t>(samples[i] | samples[i + 1] << 8);
+      const std::int16_t s = readLeSample(samples.data() + i);
       const auto o = static_cast<std::uint16_t>(truncated(static_cast<double>(s) * v));
       out[i] = static_cast<std::uint8_t>(o);
       out[i + 1] = static_cast<std::uint8_t>(o >> 8);

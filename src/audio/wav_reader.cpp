@@ -8,13 +8,10 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "shared/little_endian.h"
 
 namespace {
 
-std::uint32_t u32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
-}
-std::uint16_t u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 // The caption of the "cannot open" message: the name from its last separator on.
 std::string fileNameCaption(const std::string& path) {
@@ -31,18 +28,18 @@ int parseWave(const std::uint8_t* bytes, std::size_t size, WaveData& out) {
   // Offsets are computed in 64 bits so that a stated size near 2^32 cannot wrap.
   const std::uint64_t end = size;
   if (end < 20) return WaveUnsupported;
-  const std::uint64_t formatSize = u32(bytes + 16);
+  const std::uint64_t formatSize = readLe32(bytes + 16);
   if (20 + formatSize > end) return WaveUnsupported;
 
   std::uint8_t record[kFormatRecordBytes] = {};
   std::memcpy(record, bytes + 20, formatSize < kFormatRecordBytes ? formatSize : kFormatRecordBytes);
   platform::PcmFormat& f = out.format;
-  f.formatTag = u16(record);
-  f.channels = u16(record + 2);
-  f.samplesPerSec = u32(record + 4);
-  f.blockAlign = u16(record + 12);
-  f.bitsPerSample = u16(record + 14);
-  f.extraSize = u16(record + 16);
+  f.formatTag = readLe16(record);
+  f.channels = readLe16(record + 2);
+  f.samplesPerSec = readLe32(record + 4);
+  f.blockAlign = readLe16(record + 12);
+  f.bitsPerSample = readLe16(record + 14);
+  f.extraSize = readLe16(record + 16);
   // The file's own byte rate is not trusted.
   f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
   if (f.formatTag != 1) return WaveNotPcm;
@@ -52,13 +49,13 @@ int parseWave(const std::uint8_t* bytes, std::size_t size, WaveData& out) {
   std::uint64_t dataSize = 0;
   std::uint64_t dataStart = 0;
   if (std::memcmp(bytes + next, "data", 4) == 0) {
-    dataSize = u32(bytes + next + 4);
+    dataSize = readLe32(bytes + next + 4);
     dataStart = next + 8;
   } else if (std::memcmp(bytes + next, "fact", 4) == 0) {
     // Skip the fact chunk; whatever follows is taken as the data.
-    const std::uint64_t after = next + 8 + u32(bytes + next + 4);
+    const std::uint64_t after = next + 8 + readLe32(bytes + next + 4);
     if (after + 8 > end) return WaveUnsupported;
-    dataSize = u32(bytes + after + 4);
+    dataSize = readLe32(bytes + after + 4);
     dataStart = after + 8;
   } else {
     return WaveUnsupported;

@@ -7,6 +7,8 @@
 #include "game/atomic_file.h"
 #include "game/folder_lock.h"
 #include "platform/platform.h"
+#include "shared/c_file.h"
+#include "shared/little_endian.h"
 
 namespace {
 
@@ -25,10 +27,7 @@ std::string savePath(const Game& game, const char* name) {
   return path;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = UniqueFile;
 
 // A pipe or a device in place of a save file counts as missing.
 File openForReading(const std::string& path) {
@@ -36,15 +35,7 @@ File openForReading(const std::string& path) {
   return File(platform::openRegularFile(path));
 }
 
-std::int32_t readInt32(const unsigned char* p) {
-  const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-                          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-  return static_cast<std::int32_t>(v);
-}
-
-std::uint16_t readUint16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::int32_t readInt32(const unsigned char* p) { return static_cast<std::int32_t>(readLe32(p)); }
 
 void putInt32(unsigned char* p, std::int32_t value) {
   const std::uint32_t v = static_cast<std::uint32_t>(value);
@@ -121,7 +112,7 @@ void loadReplay(Game& game) {
   for (long n = 0; n < kMaxReplayEvents && readRecord(f.get(), record); ++n) {
     last = last->pushFront();
     last->frame = readInt32(record);
-    last->keys = readUint16(record + 4);
+    last->keys = readLe16(record + 4);
   }
 }
 

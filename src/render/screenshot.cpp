@@ -12,6 +12,7 @@
 
 #include "render/renderer.h"
 #include "render/view.h"
+#include "shared/png_handlers.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ struct PngWrite {
   png_infop info = nullptr;
 };
 
-[[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void onPngWarning(png_structp, png_const_charp) {}
 
 // No object with a destructor may live in this frame: an error longjmps out.
 bool writeRows(PngWrite& w, std::FILE* file, png_bytep* rows, int width, int height) {

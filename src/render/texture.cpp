@@ -6,6 +6,7 @@
 #include <csetjmp>
 
 #include "platform/platform.h"
+#include "shared/png_handlers.h"
 
 #ifndef GL_POINT_SPRITE
 #define GL_POINT_SPRITE 0x8861
@@ -28,9 +29,7 @@ struct PngRead {
   png_uint_32 height = 0;
 };
 
-// libpng's own handlers print and abort; a bad image only empties its texture.
-[[noreturn]] void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void onPngWarning(png_structp, png_const_charp) {}
+// A bad image only empties its texture (shared/png_handlers.h).
 
 // Asks libpng for 8-bit blue, green, red, alpha whatever the file holds.
 void requestBgra(png_structp png, png_infop info) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "shared/c_file.h"
+
 namespace assetgen {
 
 namespace {
@@ -12,9 +14,6 @@ namespace {
 constexpr int kSerial = 0x4D6F7276;  // "Morv"
 constexpr long kBlock = 1024;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 // The libvorbis and libogg states, released in reverse order of set-up.
 struct Encoder {

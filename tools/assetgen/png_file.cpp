@@ -6,16 +6,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "shared/c_file.h"
+#include "shared/png_handlers.h"
+
 namespace assetgen {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-void onPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void onPngWarning(png_structp, png_const_charp) {}
 
 // libpng reports errors by longjmp, so this function holds no objects with
 // destructors between setjmp and the calls that may jump.
