@@ -3,4 +3,8 @@
 
 #include "game/game.h"
 
+// One tick's chains: prunes emptied groups, gives resting blocks a group,
+// sweeps the cleared blocks (adding them to `cleared`), counts the blocks in
+// Play, scores the links each group started (points, chain, chain time,
+// a hit sound) and runs the chain time down; at 0 the chain ends.
 void scoreChains(Game& game);

@@ -3,8 +3,16 @@
 
 #include "game/game.h"
 
+// Reads the hiscore table from the save folder into `scores` (a missing or
+// short file gives fewer rows) and notes whether a replay file is there.
 void loadScores(Game& game);
+// Replaces `replay` with the events of "replay.dat" (none when it is
+// missing), cursor unset.
 void loadReplay(Game& game);
-// Both return false when a file that was due could not be written.
+// Puts the finished run into the table as it is on disk now (newRank is its
+// place) and saves the table, and the replay too when the run is first or
+// no replay exists. False when a file that was due could not be written.
 bool recordRun(Game& game);
+// Replaces "replay.dat" with the run's events; false when it could not be
+// written (the old file then stays).
 bool saveReplay(Game& game);

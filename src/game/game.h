@@ -43,34 +43,34 @@ constexpr KeyMask keyBit(KeySlot slot) { return static_cast<KeyMask>(1u << slot)
 struct Game {
   GameMode mode = GameMode::Title;
   int modeTicks = 0;        // ticks since the current mode began
-  int replaying = 0;        // the stored replay drives the keys
+  int replaying = 0;        // 1 while the stored replay drives the keys (Esc and Ctrl stay live)
   int menuCursor = 0;       // 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
-  float menuItemY[4] = {}; // view y of menu row i
-  int replayExists = 0;
+  float menuItemY[4] = {};  // view y of menu row i (row 0 unused)
+  int replayExists = 0;     // 1 when "replay.dat" held a replay at start-up or the last save
   float mouseX = 0, mouseY = 0;  // pointer in view units
   int playTicks = 0;        // Play ticks since the run began; replay frames count these
-  int nextSpawnTick = 0;
+  int nextSpawnTick = 0;    // playTicks value of the next spawn attempt
   int nextLevelAt = 0;      // `cleared` total of the next level-up
-  int spawnCount = 0;
-  int spawnKind = 0;
-  int score = 0;
-  int shownScore = 0;       // eases toward score
+  int spawnCount = 0;       // blocks spawned in this run
+  int spawnKind = 0;        // kind of the next ordinary spawn, 0 .. kindCount - 1
+  int score = 0;            // points of the run
+  int shownScore = 0;       // points on the HUD; eases toward score
   int newRank = -1;         // 0-based place of the last recorded run, -1 none
   std::unique_ptr<List<ScoreEntry>> scores;   // hiscore list head, best first
   std::unique_ptr<List<ReplayEvent>> replay;  // replay list head (event 0, 0)
   List<ReplayEvent>* replayCursor = nullptr;  // null once playback ran past the last event
-  int chain = 0;
-  int chainTimeBase = kChainTimeBase;   // ticks
-  int chainTime = 0;        // ticks left
-  int chainActive = 0;
-  int level = 0;
-  int cleared = 0;
-  int kindCount = 2;
-  int blockCount = 0;
-  int stackedCount = 0;
-  int fullTicks = 0;
-  int heat = 0;             // 0..6000
-  int overheatTicks = 0;
+  int chain = 0;            // links of the running chain, 0 none
+  int chainTimeBase = kChainTimeBase;   // ticks a link keeps the chain open, before its reach stretches it
+  int chainTime = 0;        // ticks left for the next link
+  int chainActive = 0;      // 1 while a group of this tick has scored links
+  int level = 0;            // the run's level; the first tick levels up to 1
+  int cleared = 0;          // blocks cleared in this run
+  int kindCount = 2;        // kinds that spawn, 2 .. kKindCount
+  int blockCount = 0;       // blocks on the board and the lift (counted in Play)
+  int stackedCount = 0;     // blocks at rest below the top row; a bomb in row 1 zeroes it
+  int fullTicks = 0;        // ticks the field has been full with no chain running
+  int heat = 0;             // 0 .. kHeatMax
+  int overheatTicks = 0;    // ticks left of the forced opening, 0 none
   int keyHold[kKeySlotCount] = {};  // ticks held, capped at 60
   // The action hold of the previous tick (the longest of Space, Z, the
   // mouse button and Enter), in ticks: a release after a short hold is a tap.
@@ -78,19 +78,21 @@ struct Game {
   int lastActionHold = 0;
   // 1 from a tick with Esc held until the release acts on it.
   int escapeLatch = 0;
-  int kindBlocks[kKindCount] = {};
+  int kindBlocks[kKindCount] = {};  // resting blocks of each kind (counted in Play)
   // The level whose theme the backdrop eases towards (the level the last
   // level-up left), -1 for the theme of a new run.
   int themeLevel = -1;
   // The last level-up of the current frame, None before it has one.
   LevelUpEvent levelUpEvent = LevelUpEvent::None;
+  // The run: the grid of panels, the blocks, the groups that chain, and the
+  // board geometry and pace. Rebuilt by resetRun; null only after releaseRun.
   std::unique_ptr<PanelHolder> panels;
   std::unique_ptr<BlockHolder> blocks;
   std::unique_ptr<List<ChainGroup>> chainGroups;
   std::unique_ptr<Field> field;
   std::unique_ptr<Renderer> renderer;  // null in a headless game
-  std::unique_ptr<SoundBank> sounds;
-  std::unique_ptr<MusicStream> music;
+  std::unique_ptr<SoundBank> sounds;   // null until loadAudio when deferred
+  std::unique_ptr<MusicStream> music;  // null until loadAudio when deferred
   // Where "score.dat" and "replay.dat" live: the program folder, unless a
   // tool (the simulator's --dir) chose another.
   std::string saveFolder;
@@ -126,7 +128,12 @@ std::unique_ptr<Game> createGame(const GameOptions& options);
 // Creates the sound bank and the music from dataFolder/snd unless they exist.
 void loadAudio(Game& game, const std::string& dataFolder);
 
+// Builds a fresh run (a 4 x 6 grid, no blocks, the new-run pace and theme)
+// in Play mode, loading the replay when `replaying`, else starting an empty
+// recording; the hold counters restart. The hiscores, the presentation
+// objects, the action hold and the Esc latch stay.
 void resetRun(Game& game);
+// Frees the run's objects (panels, blocks, groups, field, replay).
 void releaseRun(Game& game);
 
 // One frame: one tick, or ten while a replay plays with Ctrl held, each with
