@@ -75,10 +75,8 @@ fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANDEL_SANITIZE=ON \
 	  -DMORVANDEL_FUZZ=ON -DMORVANDEL_TESTS=OFF -DMORVANDEL_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@# Each fuzzer starts from a corpus of its own, seeded with the game's real files.
-	mkdir -p $(FUZZ_BUILD)/corpus/png_fuzz $(FUZZ_BUILD)/corpus/wav_fuzz
-	cp -n $(FUZZ_BUILD)/img/*.png $(FUZZ_BUILD)/corpus/png_fuzz/
-	cp -n $(FUZZ_BUILD)/snd/*.wav $(FUZZ_BUILD)/corpus/wav_fuzz/
+	@# Each fuzzer starts from a corpus of its own, seeded with real files.
+	bash scripts/fuzz-seeds.sh $(FUZZ_BUILD)
 	for f in $(FUZZ_BUILD)/*_fuzz; do \
 	  name=$$(basename $$f); mkdir -p $(FUZZ_BUILD)/corpus/$$name; echo "== $$name"; \
 	  $$f $(FUZZ_BUILD)/corpus/$$name -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 || exit 1; \

@@ -1,53 +1,52 @@
 // "replay.dat" of arbitrary bytes: it loads without a crash and a replayed
-// run on it ends within a bounded number of ticks, whatever the events say
-// (frames out of order, any key bits).
+// run on it plays without a fault, whatever the events say (frames out of
+// order, any key bits). One game serves every input, as the menu serves
+// every replay of a session, so that an input costs a run's start and a
+// few hundred ticks rather than a whole game's creation.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <memory>
 
-#include "game/files.h"
+#include "fuzz_folder.h"
 #include "game/game.h"
-#include "game/input.h"
-#include "game/shell.h"
-
-#include <unistd.h>
 
 namespace {
 
-std::string folder() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/morvandel-replay-fuzz-XXXXXX";
-    return std::string(mkdtemp(pattern));
+// Enough ticks for spawns, landings, clears, chains and a level-up; the
+// fuzzer's events steer within them.
+constexpr int kTicks = 600;
+
+Game& sharedGame() {
+  static const std::unique_ptr<Game> game = [] {
+    GameOptions options;
+    options.withRenderer = false;
+    options.dataFolder = fuzz::folder();
+    options.saveFolder = fuzz::folder();
+    return createGame(options);
   }();
-  return path;
+  return *game;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string dir = folder();
-  if (std::FILE* f = std::fopen((dir + "/replay.dat").c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
-  GameOptions options;
-  options.withRenderer = false;
-  options.dataFolder = dir;
-  options.saveFolder = dir;
-  std::unique_ptr<Game> game = createGame(options);
-  if (game->replayExists != 1) std::abort();
-  game->menuCursor = 2;
-  game->keyHold[KeySpace] = 0;
-  game->lastActionHold = 1;  // as if the action had just been tapped
-  game->modeTicks = 5;
-  runTick(*game, 0);
-  if (game->replaying != 1 || game->mode != GameMode::Play) std::abort();
+  fuzz::writeInput(fuzz::folder() + "/replay.dat", data, size);
+  Game& game = sharedGame();
+  // Back at the title with "HISCORE REPLAY" chosen by a tap, as a player
+  // would choose it after any run.
+  game.mode = GameMode::Title;
+  game.replayExists = 1;
+  game.menuCursor = 2;
+  for (int& hold : game.keyHold) hold = 0;  // the last replay's keys let go
+  game.lastActionHold = 1;
+  game.escapeLatch = 0;
+  game.modeTicks = 5;
+  runTick(game, 0);
+  if (game.replaying != 1 || game.mode != GameMode::Play) std::abort();
   std::size_t events = 0;
-  for (const List<ReplayEvent>* e = game->replay->next.get(); e; e = e->next.get()) ++events;
+  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) ++events;
   if (events != size / 8) std::abort();
-  // Play a while; the replay must neither crash nor stall the tick.
-  for (int i = 0; i < 3000 && game->mode == GameMode::Play; ++i) runTick(*game, 0);
+  for (int i = 0; i < kTicks && game.mode == GameMode::Play; ++i) runTick(game, 0);
   return 0;
 }
