@@ -18,7 +18,10 @@ constexpr int kFramesPerBoard = 12;  // the board is rebuilt (untimed) after thi
 bool openContext() {
   static const bool open = [] {
     std::string error;
-    const platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
+    // The context a player's window gets (on llvmpipe: no multisampling, two
+    // rasteriser threads unless LP_NUM_THREADS says otherwise).
+    platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
+    request.realTime = true;
     return platform::openWindow(request, error);
   }();
   return open;

@@ -71,6 +71,10 @@ struct WindowRequest {
   int clientWidth;
   int clientHeight;
   const std::uint8_t* iconRgba;  // 32 x 32 pixels, R G B A, top row first; may be null
+  // Drawn for a player as it runs (the desktop window always is): on a
+  // software rasteriser the context then has no multisampling and the
+  // rasteriser few threads. Offscreen pictures default to the full format.
+  bool realTime = false;
 };
 
 // Opens the fixed, non-resizable window with a double-buffered GL context

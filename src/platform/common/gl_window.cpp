@@ -76,13 +76,14 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
     error = SDL_GetError();
     return false;
   }
-  if (visible) setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
+  const bool realTime = visible || request.realTime;
+  if (realTime) setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
   const Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
   // 4 samples per pixel, then 2, then none: the accelerated format the driver
   // can give. The game's window on a software rasteriser goes without; the
   // offscreen window keeps them, since its pictures are the reference ones
   // and nobody waits for them.
-  const bool plain = visible && probeSoftwareRenderer();
+  const bool plain = realTime && probeSoftwareRenderer();
   for (int tries : {4, 2, 0}) {
     if (plain && tries != 0) continue;
     requestFormat(tries);
