@@ -179,21 +179,32 @@ void MusicStream::feed() {
   // buffers of equal length, 1.75 lengths; a shorter next buffer, as a short
   // file leaves after priming, must not run dry before this one is back.)
   const MusicBuffer& next = buffers[static_cast<std::size_t>((current + 1) % bufferCount)];
-  bool catchUp =
+  const bool catchUp =
       static_cast<double>(played) >= static_cast<double>(buffer.length) + 0.75 * static_cast<double>(next.length);
 
-  // The loop end falls `cut` bytes before the end of this buffer.
-  std::uint32_t cut = 0;
-  if (loopLength != 0) {
-    const std::uint32_t reach = decodedSinceJump + (bufferSize - fillLevel);
-    const double limit = static_cast<double>(format.avgBytesPerSec) * loopLength;
-    if (limit < reach) cut = static_cast<std::uint32_t>(static_cast<double>(reach) - limit);
-    // Already past the loop end (a section chosen long after the last
-    // jump): play on to the end of the file, then jump.
-    if (cut > bufferSize - fillLevel) cut = 0;
-  }
+  const std::uint32_t filled = decodeInto(buffer, loopCut(), catchUp);
+  scaleSamples(buffer.data.data() + fillLevel, filled / 2, volume);
+  fillLevel += filled;
+  if (stalled || bufferSize - fillLevel >= frameBytes()) return;
+  queueFilled(buffer);
+}
 
-  const std::uint32_t frame = format.blockAlign > 0 ? format.blockAlign : 1;
+std::uint32_t MusicStream::frameBytes() const { return format.blockAlign > 0 ? format.blockAlign : 1; }
+
+std::uint32_t MusicStream::loopCut() const {
+  if (loopLength == 0) return 0;
+  const std::uint32_t reach = decodedSinceJump + (bufferSize - fillLevel);
+  const double limit = static_cast<double>(format.avgBytesPerSec) * loopLength;
+  std::uint32_t cut = 0;
+  if (limit < reach) cut = static_cast<std::uint32_t>(static_cast<double>(reach) - limit);
+  // Already past the loop end (a section chosen long after the last jump):
+  // play on to the end of the file, then jump.
+  if (cut > bufferSize - fillLevel) cut = 0;
+  return cut;
+}
+
+std::uint32_t MusicStream::decodeInto(MusicBuffer& buffer, std::uint32_t cut, bool catchUp) {
+  const std::uint32_t frame = frameBytes();
   std::uint32_t filled = 0;
   for (;;) {
     const std::uint32_t room = bufferSize - fillLevel - filled;
@@ -225,13 +236,11 @@ void MusicStream::feed() {
     filled += static_cast<std::uint32_t>(got);
     if (!catchUp) break;
   }
+  return filled;
+}
 
-  scaleSamples(buffer.data.data() + fillLevel, filled / 2, volume);
-  fillLevel += filled;
-  if (stalled || bufferSize - fillLevel >= frame) return;
-
-  // Full: play it again. The next buffer's play position starts where this
-  // one's old contents ended.
+void MusicStream::queueFilled(MusicBuffer& buffer) {
+  // The next buffer's play position starts where this one's old contents ended.
   const std::uint32_t playedLength = buffer.length;
   buffer.length = fillLevel;
   platform::writeAudioBuffer(device.get(), static_cast<int>(current), buffer.data.data(), buffer.length);

@@ -66,6 +66,15 @@ class MusicStream {
   void prime();
   void stop();
   bool jump();
+  // The pieces of feed(): the bytes of one sample frame; how many bytes
+  // before the end of the current buffer the loop ends (0: not in it);
+  // decoding into the current buffer (up to `cut` before its end, jumping
+  // at the loop end or the end of the file; all of it when catching up),
+  // returning the bytes added; and handing a full buffer to the device.
+  std::uint32_t frameBytes() const;
+  std::uint32_t loopCut() const;
+  std::uint32_t decodeInto(MusicBuffer& buffer, std::uint32_t cut, bool catchUp);
+  void queueFilled(MusicBuffer& buffer);
 };
 
 // Sets the loop section for a level-up from level `levelLeft`.

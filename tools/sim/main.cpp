@@ -44,6 +44,92 @@ bool readText(const std::string& path, std::string& text) {
   return !in.bad();
 }
 
+// The key script of --keys, or none. False with the reason in `error`.
+bool loadScript(const SimOptions& options, std::vector<KeyScriptStep>& script, std::string& error) {
+  if (options.keysPath.empty()) return true;
+  std::string text;
+  if (!readText(options.keysPath, text)) {
+    error = "cannot read key script '" + options.keysPath + "'";
+    return false;
+  }
+  if (!parseKeyScript(text, script, error)) {
+    error = options.keysPath + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+using Shots = std::map<long long, std::string>;  // frame -> PNG path
+
+// The --shot frames, each named once; with any, an offscreen window to draw
+// them in. False with the reason in `error`.
+bool prepareShots(const SimOptions& options, Shots& shots, std::string& error) {
+  for (const Shot& shot : options.shots) {
+    if (!shots.emplace(shot.frame, shot.path).second) {
+      error = "--shot names frame " + std::to_string(shot.frame) + " twice";
+      return false;
+    }
+  }
+  if (shots.empty()) return true;
+  const platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
+  if (!platform::openWindow(request, error)) {
+    error = "cannot open an offscreen window: " + error;
+    return false;
+  }
+  return true;
+}
+
+void writeState(const Game& game, const FrameReport& report, std::string& line) {
+  line.clear();
+  appendStateJson(game, report, line);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// Runs the frames of the script, writing the JSON lines; the exit status.
+// Stops after the last frame, the frame that asks to quit, or (--replay) the
+// GAME OVER of the replay.
+int runFrames(Game& game, const SimOptions& options, const std::vector<KeyScriptStep>& script, Shots& shots) {
+  std::string line;
+  FrameReport report;
+  std::size_t nextStep = 0;
+  KeyMask mask = 0;
+  bool replayStarted = false;
+  for (long long frame = 1; frame <= options.frames; ++frame) {
+    for (; nextStep < script.size() && script[nextStep].frame == frame; ++nextStep) {
+      const KeyScriptStep& step = script[nextStep];
+      if (step.kind == KeyScriptStep::Kind::Mask) mask = step.mask;
+      else mapPointer(game, step.px, step.py);
+    }
+    const KeyMask keys = options.replay ? static_cast<KeyMask>(mask | chooserMask(frame)) : mask;
+
+    const auto shot = shots.find(frame);
+    if (shot != shots.end()) game.renderer->requestScreenshot(shot->second);
+
+    // The same choice the frame step makes before its first tick.
+    report.ticks += (game.keyHold[KeyControl] != 0 && game.replaying == 1) ? 10 : 1;
+    frameStep(game, keys);
+    report.frame = frame;
+    const SoundBank::Requests& played = game.sounds->requests();
+    report.sounds.assign(played.ids.begin(), played.ids.begin() + played.count);
+    game.sounds->clearRequests();
+
+    if (shot != shots.end()) {
+      if (!game.renderer->lastScreenshotWritten()) {
+        return fail("the screenshot of frame " + std::to_string(frame) + " was not written to '" + shot->second + "'");
+      }
+      shots.erase(shot);
+    }
+    if (game.replaying == 1) replayStarted = true;
+
+    const bool last = frame == options.frames || quitRequested != 0 ||
+                      (options.replay && replayStarted && game.mode == GameMode::GameOver);
+    if (options.trace || last) writeState(game, report, line);
+    if (last) return 0;
+  }
+  if (options.frames == 0) writeState(game, report, line);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,27 +138,15 @@ int main(int argc, char** argv) {
   if (!parseOptions(argc, argv, options, error)) return fail(error + " (" + kUsage + ")");
 
   std::vector<KeyScriptStep> script;
-  if (!options.keysPath.empty()) {
-    std::string text;
-    if (!readText(options.keysPath, text)) return fail("cannot read key script '" + options.keysPath + "'");
-    if (!parseKeyScript(text, script, error)) return fail(options.keysPath + ": " + error);
-  }
+  if (!loadScript(options, script, error)) return fail(error);
 
   std::error_code ec;
   std::string saveFolder = options.dir;
   if (saveFolder.empty()) saveFolder = std::filesystem::current_path(ec).string();
   if (!std::filesystem::is_directory(saveFolder, ec)) return fail("no such folder '" + saveFolder + "'");
 
-  std::map<long long, std::string> shots;
-  for (const Shot& shot : options.shots) {
-    if (!shots.emplace(shot.frame, shot.path).second) {
-      return fail("--shot names frame " + std::to_string(shot.frame) + " twice");
-    }
-  }
-  if (!shots.empty()) {
-    const platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
-    if (!platform::openWindow(request, error)) return fail("cannot open an offscreen window: " + error);
-  }
+  Shots shots;
+  if (!prepareShots(options, shots, error)) return fail(error);
 
   GameOptions gameOptions;
   gameOptions.withRenderer = !shots.empty();
@@ -86,56 +160,7 @@ int main(int argc, char** argv) {
 
   static char outBuffer[1 << 16];
   std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-
-  std::string line;
-  FrameReport report;
-  std::size_t nextStep = 0;
-  KeyMask mask = 0;
-  bool replayStarted = false;
-  int status = 0;
-  for (long long frame = 1; frame <= options.frames; ++frame) {
-    for (; nextStep < script.size() && script[nextStep].frame == frame; ++nextStep) {
-      const KeyScriptStep& step = script[nextStep];
-      if (step.kind == KeyScriptStep::Kind::Mask) mask = step.mask;
-      else mapPointer(*game, step.px, step.py);
-    }
-    const KeyMask keys = options.replay ? static_cast<KeyMask>(mask | chooserMask(frame)) : mask;
-
-    const auto shot = shots.find(frame);
-    if (shot != shots.end()) game->renderer->requestScreenshot(shot->second);
-
-    // The same choice the frame step makes before its first tick.
-    report.ticks += (game->keyHold[KeyControl] != 0 && game->replaying == 1) ? 10 : 1;
-    frameStep(*game, keys);
-    report.frame = frame;
-    const SoundBank::Requests& played = game->sounds->requests();
-    report.sounds.assign(played.ids.begin(), played.ids.begin() + played.count);
-    game->sounds->clearRequests();
-
-    if (shot != shots.end()) {
-      if (!game->renderer->lastScreenshotWritten()) {
-        status = fail("the screenshot of frame " + std::to_string(frame) + " was not written to '" +
-                      shot->second + "'");
-        break;
-      }
-      shots.erase(shot);
-    }
-    if (game->replaying == 1) replayStarted = true;
-
-    const bool last = frame == options.frames || quitRequested != 0 ||
-                      (options.replay && replayStarted && game->mode == GameMode::GameOver);
-    if (options.trace || last) {
-      line.clear();
-      appendStateJson(*game, report, line);
-      std::fwrite(line.data(), 1, line.size(), stdout);
-    }
-    if (last) break;
-  }
-  if (options.frames == 0) {
-    line.clear();
-    appendStateJson(*game, report, line);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-  }
+  int status = runFrames(*game, options, script, shots);
   std::fflush(stdout);
   if (status == 0 && !shots.empty()) {
     status = fail("no frame " + std::to_string(shots.begin()->first) + " was run for its screenshot");
