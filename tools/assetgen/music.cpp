@@ -276,147 +276,156 @@ Layers layersFor(Part part) {
 
 // Writes one segment, `bars` long, into the buses. Notes ring on past the
 // segment's end; the caller folds that tail back onto its start.
-void arrange(const Segment& seg, const Sends& out) {
-  const Clock clock(seg.section);
-  const Layers L = layersFor(seg.part);
+// What the parts of one bar of a segment are written from.
+struct Bar {
+  const Segment& seg;
+  const Clock& clock;
+  const Layers& L;
+  const Sends& out;
+  int bar;   // 0-based bar of the segment
+  int bars;  // bars of the segment
+  int tr;    // semitones of transposition
+  bool bridge;
+  std::size_t heldUntil(double from, double to) const { return clock.span(bar, from, std::min(to, 16.0)); }
+};
+
+// Pad (one chord a bar) and bass.
+void padAndBass(const Bar& b, const Chord& ch, const std::vector<int>& voicing, double progress) {
+  const Layers& L = b.L;
+  const double padCutoff = b.bridge ? 700.0 + 1800.0 * progress : L.padCutoff;
+  instrument::pad(b.out, b.clock.at(b.bar, 0), b.heldUntil(0, 16), voicing, L.pad, padCutoff);
+
+  const int root = ch.bass + b.tr;
+  auto bassNote = [&](double pos, double len, int midi) {
+    instrument::bass(b.out, b.clock.at(b.bar, pos), b.heldUntil(pos, pos + len), midi, L.bass, L.bassBright);
+  };
+  switch (L.bassPattern) {
+    case 1:
+      bassNote(0, 7, root);
+      bassNote(8, 7, b.bridge ? root : root + 7);
+      break;
+    case 2:
+      for (int e = 0; e < 8; ++e) bassNote(e * 2, 1.5, e == 7 ? root + 12 : root);
+      break;
+    case 3:
+      for (int e = 0; e < 8; ++e) bassNote(e * 2, 1.4, (e % 2) ? root + 12 : root);
+      break;
+    case 4: {
+      static const int kPos[8] = {0, 3, 6, 8, 10, 11, 13, 14};
+      static const int kOct[8] = {0, 12, 0, 0, 12, 0, 12, 0};
+      for (int k = 0; k < 8; ++k) bassNote(kPos[k], 1.6, root + kOct[k]);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// Arpeggio over the chord an octave up, its filter opening through the bridge.
+void arpeggio(const Bar& b, const std::vector<int>& voicing, double progress) {
+  const Layers& L = b.L;
+  static const int kArpOrder[8] = {0, 1, 2, 3, 2, 1, 3, 1};
+  const double arpBright = b.bridge ? progress : L.arpBright;
+  for (int k = 0; k < L.arpRate; ++k) {
+    const double pos = 16.0 * k / L.arpRate;
+    const int idx = kArpOrder[k % 8];
+    const int note = (idx == 3 ? voicing[0] + 12 : voicing[static_cast<std::size_t>(idx)]) + 12;
+    const double pan = (k % 2) ? 0.4 : -0.4;
+    const double accent = (k % (L.arpRate / 4) == 0) ? 1.0 : 0.75;
+    instrument::pluck(b.out, b.clock.at(b.bar, pos), note, L.arp * accent, pan, arpBright);
+  }
+}
+
+// Kicks, snares (with the fills and the bridge's closing roll), hats, crash.
+void drums(const Bar& b) {
+  const Layers& L = b.L;
+  const int bar = b.bar, bars = b.bars;
+  const bool build = b.bridge && bar >= bars - 2;
+  if (L.kickPattern > 0 || build) {
+    std::vector<double> kicks;
+    if (build) {
+      for (int e = 0; e < (bar == bars - 1 ? 14 : 8); ++e) kicks.push_back(bar == bars - 1 ? e : e * 2.0);
+    } else if (L.kickPattern == 1) {
+      kicks = {0, 8};
+    } else if (L.kickPattern == 2) {
+      kicks = {0, 8, 10};
+    } else {
+      kicks = {0, 4, 8, 12};
+      if (b.seg.part == Part::Climax && bar % 2 == 1) kicks.push_back(14);
+    }
+    for (double k : kicks) {
+      const double swell = build ? 0.5 + 0.5 * (bar - (bars - 2) + k / 16.0) / 2.0 : 1.0;
+      instrument::kick(b.out, b.clock.at(bar, k), L.kick * swell);
+    }
+  }
+  const bool fillBar = L.fills && bar % 8 == 7;
+  if (L.snare > 0 && !build) {
+    for (double s : {4.0, 12.0}) {
+      if (!(fillBar && s == 12.0)) instrument::snare(b.out, b.clock.at(bar, s), L.snare);
+    }
+    if (fillBar) {
+      // Four strokes rising into the next bar; the section's last fill
+      // runs twice as fast.
+      const double spacing = bar == bars - 1 ? 0.5 : 1.0;
+      for (int k = 0; k < 4; ++k) instrument::snare(b.out, b.clock.at(bar, 12 + k * spacing), L.snare * (0.55 + 0.15 * k));
+    }
+  }
+  if (build) {
+    // A roll that doubles its rate in the last bar.
+    const int hits = bar == bars - 1 ? 28 : 8;
+    for (int k = 0; k < hits; ++k) {
+      const double pos = bar == bars - 1 ? k * 0.5 : k * 2.0;
+      instrument::snare(b.out, b.clock.at(bar, pos), L.snare * (0.35 + 0.5 * (k + (bar == bars - 1 ? 8 : 0)) / 36.0));
+    }
+  }
+  if (L.hatPattern > 0) {
+    const int step = L.hatPattern == 3 ? 1 : 2;
+    for (int h = 0; h < 16; h += step) {
+      if (L.hatPattern == 1 && h % 4 != 2) continue;
+      const bool offbeat = h % 4 == 2;
+      if (L.openHats && offbeat) {
+        instrument::hat(b.out, b.clock.at(bar, h), L.hat * 0.8, true, 0.25);
+      } else {
+        instrument::hat(b.out, b.clock.at(bar, h), L.hat * (h % 2 == 0 ? 1.0 : 0.6), false, -0.2);
+      }
+    }
+  }
+  if (L.crash > 0 && (bar == 0 || (b.seg.part == Part::Climax && bar % 8 == 0))) {
+    instrument::crash(b.out, b.clock.at(bar, 0), L.crash);
+  }
+}
+
+// One tune from `barOffset` on, `octave` octaves up: on the bell, or on the
+// lead (with its harmony below when `harmonised`).
+void playTune(const Segment& seg, const Clock& clock, const Layers& L, const Sends& out, const std::vector<Note>& tune,
+              int barOffset, int octave, double gain, bool harmonised, bool onBell, double pan) {
   const int bars = seg.section.bars;
   const int tr = seg.transpose;
-  const bool bridge = seg.part == Part::Bridge;
-  auto chordAt = [&](int bar) -> const Chord& {
-    const char* name = bridge ? kBridge[bar] : (seg.part == Part::Climax && bar >= 16 ? kChorus[bar - 16] : kVerse[bar % 16]);
-    return chords().at(name);
-  };
-  auto heldUntil = [&](int bar, double from, double to) { return clock.span(bar, from, std::min(to, 16.0)); };
-
-  for (int bar = 0; bar < bars; ++bar) {
-    const Chord& ch = chordAt(bar);
-    std::vector<int> voicing = ch.voicing;
-    for (int& n : voicing) n += tr;
-    const double progress = static_cast<double>(bar) / bars;
-
-    // Pad: one chord a bar.
-    const double padCutoff = bridge ? 700.0 + 1800.0 * progress : L.padCutoff;
-    instrument::pad(out, clock.at(bar, 0), heldUntil(bar, 0, 16), voicing, L.pad, padCutoff);
-
-    // Bass.
-    const int root = ch.bass + tr;
-    auto bassNote = [&](double pos, double len, int midi) {
-      instrument::bass(out, clock.at(bar, pos), heldUntil(bar, pos, pos + len), midi, L.bass, L.bassBright);
-    };
-    switch (L.bassPattern) {
-      case 1:
-        bassNote(0, 7, root);
-        bassNote(8, 7, bridge ? root : root + 7);
-        break;
-      case 2:
-        for (int e = 0; e < 8; ++e) bassNote(e * 2, 1.5, e == 7 ? root + 12 : root);
-        break;
-      case 3:
-        for (int e = 0; e < 8; ++e) bassNote(e * 2, 1.4, (e % 2) ? root + 12 : root);
-        break;
-      case 4: {
-        static const int kPos[8] = {0, 3, 6, 8, 10, 11, 13, 14};
-        static const int kOct[8] = {0, 12, 0, 0, 12, 0, 12, 0};
-        for (int k = 0; k < 8; ++k) bassNote(kPos[k], 1.6, root + kOct[k]);
-        break;
+  for (const Note& n : tune) {
+    if (n.midi < 0) continue;
+    const int bar = barOffset + n.start / 16;
+    if (bar >= bars) continue;
+    const double pos = n.start % 16;
+    const std::size_t length = clock.span(bar, pos, std::min(pos + n.length, 16.0));
+    if (length == 0) continue;
+    const int midi = n.midi + 12 * octave + tr;
+    if (onBell) {
+      instrument::bell(out, clock.at(bar, pos), length, midi, gain, pan);
+    } else {
+      instrument::lead(out, clock.at(bar, pos), length, midi, gain, pan, L.leadBright);
+      if (harmonised) {
+        instrument::lead(out, clock.at(bar, pos), length, harmonyBelow(n.midi) + 12 * octave + tr, L.harmony, -pan,
+                         L.leadBright * 0.7);
       }
-      default:
-        break;
-    }
-
-    // Arpeggio over the chord an octave up, its filter opening through the bridge.
-    static const int kArpOrder[8] = {0, 1, 2, 3, 2, 1, 3, 1};
-    const double arpBright = bridge ? progress : L.arpBright;
-    for (int k = 0; k < L.arpRate; ++k) {
-      const double pos = 16.0 * k / L.arpRate;
-      const int idx = kArpOrder[k % 8];
-      const int note = (idx == 3 ? voicing[0] + 12 : voicing[static_cast<std::size_t>(idx)]) + 12;
-      const double pan = (k % 2) ? 0.4 : -0.4;
-      const double accent = (k % (L.arpRate / 4) == 0) ? 1.0 : 0.75;
-      instrument::pluck(out, clock.at(bar, pos), note, L.arp * accent, pan, arpBright);
-    }
-
-    // Drums.
-    const bool build = bridge && bar >= bars - 2;
-    if (L.kickPattern > 0 || build) {
-      std::vector<double> kicks;
-      if (build) {
-        for (int e = 0; e < (bar == bars - 1 ? 14 : 8); ++e) kicks.push_back(bar == bars - 1 ? e : e * 2.0);
-      } else if (L.kickPattern == 1) {
-        kicks = {0, 8};
-      } else if (L.kickPattern == 2) {
-        kicks = {0, 8, 10};
-      } else {
-        kicks = {0, 4, 8, 12};
-        if (seg.part == Part::Climax && bar % 2 == 1) kicks.push_back(14);
-      }
-      for (double k : kicks) {
-        const double swell = build ? 0.5 + 0.5 * (bar - (bars - 2) + k / 16.0) / 2.0 : 1.0;
-        instrument::kick(out, clock.at(bar, k), L.kick * swell);
-      }
-    }
-    const bool fillBar = L.fills && bar % 8 == 7;
-    if (L.snare > 0 && !build) {
-      for (double s : {4.0, 12.0}) {
-        if (!(fillBar && s == 12.0)) instrument::snare(out, clock.at(bar, s), L.snare);
-      }
-      if (fillBar) {
-        // Four strokes rising into the next bar; the section's last fill
-        // runs twice as fast.
-        const double spacing = bar == bars - 1 ? 0.5 : 1.0;
-        for (int k = 0; k < 4; ++k) instrument::snare(out, clock.at(bar, 12 + k * spacing), L.snare * (0.55 + 0.15 * k));
-      }
-    }
-    if (build) {
-      // A roll that doubles its rate in the last bar.
-      const int hits = bar == bars - 1 ? 28 : 8;
-      for (int k = 0; k < hits; ++k) {
-        const double pos = bar == bars - 1 ? k * 0.5 : k * 2.0;
-        instrument::snare(out, clock.at(bar, pos), L.snare * (0.35 + 0.5 * (k + (bar == bars - 1 ? 8 : 0)) / 36.0));
-      }
-    }
-    if (L.hatPattern > 0) {
-      const int step = L.hatPattern == 3 ? 1 : 2;
-      for (int h = 0; h < 16; h += step) {
-        if (L.hatPattern == 1 && h % 4 != 2) continue;
-        const bool offbeat = h % 4 == 2;
-        if (L.openHats && offbeat) {
-          instrument::hat(out, clock.at(bar, h), L.hat * 0.8, true, 0.25);
-        } else {
-          instrument::hat(out, clock.at(bar, h), L.hat * (h % 2 == 0 ? 1.0 : 0.6), false, -0.2);
-        }
-      }
-    }
-    if (L.crash > 0 && (bar == 0 || (seg.part == Part::Climax && bar % 8 == 0))) {
-      instrument::crash(out, clock.at(bar, 0), L.crash);
     }
   }
-  if (bridge) {
-    // The swell stops a sixteenth short of the climax: a breath before the drop.
-    instrument::riser(out, clock.at(bars - 2, 0), clock.span(bars - 2, 0, 16) + clock.span(bars - 1, 0, 15), 0.35);
-  }
+}
 
-  // The tunes.
+// The tunes of each part.
+void tunes(const Segment& seg, const Clock& clock, const Layers& L, const Sends& out) {
   auto play = [&](const std::vector<Note>& tune, int barOffset, int octave, double gain, bool harmonised,
                   bool onBell, double pan) {
-    for (const Note& n : tune) {
-      if (n.midi < 0) continue;
-      const int bar = barOffset + n.start / 16;
-      if (bar >= bars) continue;
-      const double pos = n.start % 16;
-      const std::size_t length = heldUntil(bar, pos, pos + n.length);
-      if (length == 0) continue;
-      const int midi = n.midi + 12 * octave + tr;
-      if (onBell) {
-        instrument::bell(out, clock.at(bar, pos), length, midi, gain, pan);
-      } else {
-        instrument::lead(out, clock.at(bar, pos), length, midi, gain, pan, L.leadBright);
-        if (harmonised) {
-          instrument::lead(out, clock.at(bar, pos), length, harmonyBelow(n.midi) + 12 * octave + tr, L.harmony, -pan,
-                           L.leadBright * 0.7);
-        }
-      }
-    }
+    playTune(seg, clock, L, out, tune, barOffset, octave, gain, harmonised, onBell, pan);
   };
   static const std::vector<Note> theme = parseTune(kTheme);
   static const std::vector<Note> refrain = parseTune(kRefrain);
@@ -451,6 +460,33 @@ void arrange(const Segment& seg, const Sends& out) {
       play(refrain, 16, 1, L.bell * 0.8, false, true, -0.3);
       break;
   }
+}
+
+void arrange(const Segment& seg, const Sends& out) {
+  const Clock clock(seg.section);
+  const Layers L = layersFor(seg.part);
+  const int bars = seg.section.bars;
+  const bool bridge = seg.part == Part::Bridge;
+  auto chordAt = [&](int bar) -> const Chord& {
+    const char* name = bridge ? kBridge[bar] : (seg.part == Part::Climax && bar >= 16 ? kChorus[bar - 16] : kVerse[bar % 16]);
+    return chords().at(name);
+  };
+
+  for (int bar = 0; bar < bars; ++bar) {
+    const Chord& ch = chordAt(bar);
+    std::vector<int> voicing = ch.voicing;
+    for (int& n : voicing) n += seg.transpose;
+    const double progress = static_cast<double>(bar) / bars;
+    const Bar b{seg, clock, L, out, bar, bars, seg.transpose, bridge};
+    padAndBass(b, ch, voicing, progress);
+    arpeggio(b, voicing, progress);
+    drums(b);
+  }
+  if (bridge) {
+    // The swell stops a sixteenth short of the climax: a breath before the drop.
+    instrument::riser(out, clock.at(bars - 2, 0), clock.span(bars - 2, 0, 16) + clock.span(bars - 1, 0, 15), 0.35);
+  }
+  tunes(seg, clock, L, out);
 }
 
 // ------------------------------------------------------------- rendering
