@@ -119,7 +119,12 @@ void Renderer::drawBackdrop(const Frame& frame) const {
   glEnableClientState(GL_COLOR_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, backdropVertices);
   glColorPointer(4, GL_FLOAT, 0, backdropColours);
+  // The gradient is opaque and covers the view: drawn without blending it
+  // gives the same pixels, and a software rasteriser need not read the
+  // buffer under it.
+  glDisable(GL_BLEND);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 10);
+  glEnable(GL_BLEND);
   drawScanlines();
   glDisableClientState(GL_COLOR_ARRAY);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
