@@ -48,6 +48,14 @@ std::vector<std::pair<int, unsigned>> replayOf(const Game& game) {
   return out;
 }
 
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Creates the game over prepared files, as at start-up.
 struct Files : ::testing::Test {
   GameHarness h{false};
@@ -324,12 +332,7 @@ TEST_F(Files, WritesLeaveNoTemporaryFilesBehind) {
   h.game->replay->append()->keys = 1;
   recordRun(*h.game);
   recordRun(*h.game);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(h.dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"replay.dat", "score.dat"}));
+  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
 }
 
 // Another copy of the game in the same folder recorded a better run while
@@ -400,12 +403,7 @@ TEST_F(Files, TemporaryFilesOfACrashedSaveAreCleared) {
   h.make();
   h.game->score = 10;
   recordRun(*h.game);
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(h.dir.path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"replay.dat", "score.dat"}));
+  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
 }
 
 // A folder in place of a save file counts as missing (pipes: shared_folder_test).
