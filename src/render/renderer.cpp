@@ -73,7 +73,14 @@ void Renderer::composeFrame(const Frame& frame) const {
   glDisable(GL_DEPTH_TEST);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Every draw is blended with the source alpha as the source factor, or
+  // opaque: a fragment of alpha 0 leaves its pixel as it was, so dropping it
+  // changes nothing, and the rasteriser skips its blend and write (most of
+  // a glyph cell or a sheet strip is fully transparent).
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0);
+  // Nothing tests depth, so only colour is cleared.
+  glClear(GL_COLOR_BUFFER_BIT);
   // A square viewport of side W showing its vertical middle: view y runs
   // from -H/W to H/W on screen.
   glViewport(0, -((clientWidth - clientHeight) >> 1), clientWidth, clientWidth);
@@ -96,6 +103,7 @@ void Renderer::composeFrame(const Frame& frame) const {
   if (frame.blocks) frame.blocks->draw();
 
   drawOverlay(frame);
+  glDisable(GL_ALPHA_TEST);
 }
 
 void Renderer::advance(const Frame& frame) {
