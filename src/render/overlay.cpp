@@ -89,7 +89,11 @@ void Renderer::drawOverlay(const Frame& frame) const {
       break;
   }
 
-  if (frame.overheatTicks != 0) drawText("OVERHEAT", 8, 0, 0.2f, 0.1f, 0.1f, fontTexture, true);
+  // A run that ends in a lock-out leaves the count where it stopped (it runs
+  // down only in play): the message belongs to the run alone.
+  if (frame.mode == FrameMode::Play && frame.overheatTicks != 0) {
+    drawText("OVERHEAT", 8, 0, 0.2f, 0.1f, 0.1f, fontTexture, true);
+  }
 
   if (levelUpCountdown != 0) {
     const double fade = 2.0 * levelUpCountdown / levelUpDuration;

@@ -384,6 +384,28 @@ TEST_F(Frame, ChainDisplayAndMessagesFadeAsTheirCountersRunDown) {
   EXPECT_TRUE(near(viewPixel(msgX, heatY), 1, 1, 1));
 }
 
+// A run that ends during a lock-out leaves overheatTicks where it was: the
+// message belongs to the run and must not stand over "GAME OVER" or the title.
+TEST_F(Frame, OverheatShowsOnlyDuringARun) {
+  // Inside "OVERHEAT" (y 0.15 to 0.25), above the title's "MORVANDEL".
+  const double x = 0.3, y = 0.235;
+  for (GameMode mode : {GameMode::Play, GameMode::GameOver, GameMode::Title}) {
+    game().mode = mode;
+    game().modeTicks = 100;
+    game().overheatTicks = 0;
+    draw();
+    const test::Rgb without = viewPixel(x, y);
+    game().overheatTicks = 12;
+    draw();
+    const test::Rgb with = viewPixel(x, y);
+    if (mode == GameMode::Play) {
+      EXPECT_TRUE(near(with, 1, 1, 1)) << "no OVERHEAT in the run";
+    } else {
+      EXPECT_EQ(with, without) << "OVERHEAT outside the run, mode " << static_cast<int>(mode);
+    }
+  }
+}
+
 TEST_F(Frame, FlapsLieAlongTheCellFloorWhenClosedAndHangWhenOpen) {
   placePanels();
   // Flap of panel (0, 0): corner at board (1, -1); closed it lies from x -1
