@@ -1,0 +1,114 @@
+#include "app/settings.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "game/atomic_file.h"
+#include "game/folder_lock.h"
+#include "game/save_folder.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+  const std::size_t first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::string();
+  const std::size_t last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+// A whole number of at most three digits (nothing a file can make overflow),
+// within [low, high].
+bool parseBounded(const std::string& value, int low, int high, int& out) {
+  if (value.empty() || value.size() > 3) return false;
+  int n = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < low || n > high) return false;
+  out = n;
+  return true;
+}
+
+// One line into `settings`; false when the line is damaged.
+bool parseLine(const std::string& raw, Settings& settings) {
+  const std::string line = trimmed(raw);
+  if (line.empty() || line[0] == '#' || line[0] == ';') return true;
+  if (line.front() == '[') return line.back() == ']';
+  const std::size_t equals = line.find('=');
+  if (equals == std::string::npos) return false;
+  const std::string name = trimmed(line.substr(0, equals));
+  const std::string value = trimmed(line.substr(equals + 1));
+  int n = 0;
+  if (name == "scale") {
+    if (!parseBounded(value, kMinScale, kMaxScale, n)) return false;
+    settings.scale = n;
+  } else if (name == "fullscreen" || name == "mute") {
+    if (!parseBounded(value, 0, 1, n)) return false;
+    (name == "mute" ? settings.muted : settings.fullscreen) = n == 1;
+  } else {
+    // A name of another version, or nonsense: only printable text is a name.
+    for (const char c : name) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+    }
+    return !name.empty();
+  }
+  return true;
+}
+
+}  // namespace
+
+Settings parseSettings(const std::string& text, bool* damaged) {
+  Settings settings;
+  bool bad = text.find('\0') != std::string::npos;
+  for (std::size_t start = 0; !bad && start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    bad = !parseLine(text.substr(start, end - start), settings);
+    start = end + 1;
+  }
+  if (damaged) *damaged = bad;
+  return bad ? Settings{} : settings;
+}
+
+std::string settingsText(const Settings& settings) {
+  return "# Morvandel settings: scale 1 to 4, fullscreen and mute 0 or 1\n"
+         "scale=" + std::to_string(settings.scale) + "\n" +
+         "fullscreen=" + (settings.fullscreen ? "1" : "0") + "\n" +
+         "mute=" + (settings.muted ? "1" : "0") + "\n";
+}
+
+Settings loadSettings(const std::string& folder, std::string& warning) {
+  warning.clear();
+  if (folder.empty()) return Settings{};
+  const std::string path = folder + "/" + kSettingsFileName;
+  std::FILE* file = platform::openRegularFile(path);
+  if (!file) return Settings{};
+  // One byte more than allowed tells an oversized file without reading it all.
+  std::string text(kMaxSettingsBytes + 1, '\0');
+  const std::size_t got = std::fread(&text[0], 1, text.size(), file);
+  std::fclose(file);
+  if (got > kMaxSettingsBytes) {
+    warning = path + " is larger than a settings file can be; using the defaults";
+    return Settings{};
+  }
+  text.resize(got);
+  bool damaged = false;
+  const Settings settings = parseSettings(text, &damaged);
+  if (damaged) warning = path + " is damaged; using the defaults";
+  return settings;
+}
+
+bool saveSettings(const std::string& folder, const Settings& settings, std::string& error) {
+  if (!makeSaveFolder(folder, error)) return false;
+  const FolderLock lock(folder);
+  const std::string path = folder + "/" + kSettingsFileName;
+  const std::string text = settingsText(settings);
+  AtomicFile file(path);
+  if (!file.prepare(std::vector<unsigned char>(text.begin(), text.end())) || !file.commit()) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,52 @@
+// The player's remembered choices: the window's scale, fullscreen and mute,
+// kept in "settings.ini" in the player's settings folder.
+//
+// The file is outside input. One that is missing, too large, not a regular
+// file or damaged in any line gives the defaults, which are the game as it
+// is without a file; the game never stops over it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Window sizes offered, in multiples of the 640 x 480 client area.
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 4;
+// A settings file longer than this (bytes) is not read: a real one has
+// three short lines.
+constexpr std::size_t kMaxSettingsBytes = 4096;
+constexpr const char* kSettingsFileName = "settings.ini";
+
+struct Settings {
+  int scale = 1;            // window size in multiples of the client area, kMinScale..kMaxScale
+  bool fullscreen = false;  // the picture on the whole desktop instead of a window
+  bool muted = false;       // effects and music silent
+};
+
+inline bool operator==(const Settings& a, const Settings& b) {
+  return a.scale == b.scale && a.fullscreen == b.fullscreen && a.muted == b.muted;
+}
+inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }
+
+// The settings a file's text gives. Lines are "name=value" (spaces around
+// either allowed), blank, a comment ("#" or ";") or a "[section]". Known
+// names: "scale" (1 to 4), "fullscreen" and "mute" (0 or 1). A name the game
+// does not know is skipped; any other line, or a known name with a value out
+// of range, makes the whole file damaged: then `damaged` (when given) is set
+// and the result is the defaults.
+Settings parseSettings(const std::string& text, bool* damaged = nullptr);
+
+// The file's text for `settings`, which parseSettings reads back the same.
+std::string settingsText(const Settings& settings);
+
+// Reads folder/settings.ini. An empty folder, or a file that is missing, not
+// a regular file (a folder, a pipe, a device), longer than kMaxSettingsBytes
+// or damaged, gives the defaults; only a damaged or oversized file is worth
+// a line on stderr, which `warning` receives (empty otherwise).
+Settings loadSettings(const std::string& folder, std::string& warning);
+
+// Writes folder/settings.ini whole: to a temporary file, then renamed over
+// the old one, so that a crash never leaves half a file. Makes the folder
+// (and missing folders above it) with mode 0700 first. False with the reason
+// in `error`; the old file then stays as it was.
+bool saveSettings(const std::string& folder, const Settings& settings, std::string& error);

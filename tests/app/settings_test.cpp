@@ -1,0 +1,180 @@
+// The remembered settings on real files: what a file gives, what a damaged
+// or hostile one gives (the defaults, never a stop), and how they are written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/launch_options.h"
+#include "app/settings.h"
+#include "platform/config_folder.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string describe(const Settings& s) {
+  return "scale " + std::to_string(s.scale) + " fullscreen " + std::to_string(s.fullscreen) + " mute " +
+         std::to_string(s.muted);
+}
+
+TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
+  struct Case {
+    std::string text;
+    Settings expected;
+    bool damaged;
+  };
+  const Settings defaults;
+  const Case cases[] = {
+      {"", defaults, false},
+      {"scale=3\nfullscreen=1\nmute=1\n", {3, true, true}, false},
+      {"  scale = 2 \r\n[morvandel]\n# a comment\n; another\n\nmute=1", {2, false, true}, false},
+      {"scale=4\nvolume=7\n", {4, false, false}, false},  // a name of another version is skipped
+      {"scale=2\nscale=1\n", {1, false, false}, false},   // the last one counts
+      {"scale=0\n", defaults, true},
+      {"scale=5\n", defaults, true},
+      {"scale=-1\n", defaults, true},
+      {"scale=2x\n", defaults, true},
+      {"scale=99999999999999999999\n", defaults, true},
+      {"scale=\n", defaults, true},
+      {"mute=2\n", defaults, true},
+      {"mute=1\nfullscreen=yes\n", defaults, true},  // one bad line spoils the file
+      {"scale=2\njunk\n", defaults, true},
+      {"scale=2\n[open\n", defaults, true},
+      {std::string("scale=2\n\0mute=1\n", 16), defaults, true},
+      {"\x89PNG\r\n\x1a\n\xff\xfe", defaults, true},
+      {"=1\n", defaults, true},
+  };
+  for (const Case& c : cases) {
+    bool damaged = !c.damaged;
+    const Settings got = parseSettings(c.text, &damaged);
+    EXPECT_EQ(got, c.expected) << describe(got) << " from \"" << c.text << "\"";
+    EXPECT_EQ(damaged, c.damaged) << c.text;
+  }
+}
+
+TEST(Settings, SavedSettingsReadBackInAFreshPrivateFolder) {
+  test::TempDir dir;
+  const std::string folder = dir.file("config/morvandel");
+  for (const Settings& s : {Settings{2, true, false}, Settings{4, false, true}, Settings{}}) {
+    std::string error;
+    ASSERT_TRUE(saveSettings(folder, s, error)) << error;
+    std::string warning;
+    EXPECT_EQ(loadSettings(folder, warning), s) << describe(s);
+    EXPECT_EQ(warning, "");
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat(dir.file("config").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // Nothing but the file itself is left behind.
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) entries += e.path().filename() != "settings.ini";
+  EXPECT_EQ(entries, 0);
+}
+
+TEST(Settings, HostileFilesGiveTheDefaults) {
+  test::TempDir dir;
+  const std::string path = dir.file("settings.ini");
+  std::string warning;
+  // Missing: the defaults, and nothing worth saying.
+  EXPECT_EQ(loadSettings(dir.path(), warning), Settings{});
+  EXPECT_EQ(warning, "");
+  EXPECT_EQ(loadSettings("", warning), Settings{});
+
+  // Valid lines followed by enough comment to pass the limit.
+  test::writeText(path, "scale=3\n" + std::string(kMaxSettingsBytes, '#') + "\n");
+  EXPECT_EQ(loadSettings(dir.path(), warning), Settings{});
+  EXPECT_NE(warning.find("larger"), std::string::npos) << warning;
+
+  test::writeText(path, "scale=3\nmute=9\n");
+  EXPECT_EQ(loadSettings(dir.path(), warning), Settings{});
+  EXPECT_NE(warning.find(path), std::string::npos) << warning;
+
+  // A pipe nobody writes to must not hang the start; a folder is no file.
+  std::filesystem::remove(path);
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  EXPECT_EQ(loadSettings(dir.path(), warning), Settings{});
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(loadSettings(dir.path(), warning), Settings{});
+  EXPECT_EQ(warning, "");
+}
+
+TEST(Settings, AFailedSaveKeepsTheOldFile) {
+  test::TempDir dir;
+  std::string error;
+  ASSERT_TRUE(saveSettings(dir.path(), Settings{2, false, false}, error)) << error;
+  // A file where the folder should be.
+  test::writeText(dir.file("blocked"), "x");
+  EXPECT_FALSE(saveSettings(dir.file("blocked"), Settings{3, false, false}, error));
+  EXPECT_NE(error, "");
+  if (geteuid() != 0) {  // root writes anywhere
+    chmod(dir.path().c_str(), 0500);
+    EXPECT_FALSE(saveSettings(dir.path(), Settings{3, true, true}, error));
+    chmod(dir.path().c_str(), 0700);
+  }
+  std::string warning;
+  EXPECT_EQ(loadSettings(dir.path(), warning), (Settings{2, false, false}));
+}
+
+TEST(ConfigFolder, AbsoluteXdgValueElseTheHomesConfig) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"/x/config", "/home/p", "/x/config/morvandel"},
+      {"/x/config//", "/home/p", "/x/config/morvandel"},
+      {nullptr, "/home/p", "/home/p/.config/morvandel"},
+      {"", "/home/p/", "/home/p/.config/morvandel"},
+      {"config", "/home/p", "/home/p/.config/morvandel"},
+      {"../../etc", "/home/p", "/home/p/.config/morvandel"},
+      {nullptr, "home", ""},
+      {nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::findConfigFolder(c.xdg, c.home), c.folder)
+        << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
+}
+
+TEST(LaunchOptions, CommandLineWinsOverTheFile) {
+  struct Case {
+    std::vector<const char*> args;
+    bool ok;
+    Settings expected;  // over a file of scale 3, fullscreen, muted
+  };
+  const Settings file{3, true, true};
+  const Case cases[] = {
+      {{}, true, file},
+      {{"--scale", "1"}, true, {1, true, true}},
+      {{"--scale", "4", "--windowed"}, true, {4, false, true}},
+      {{"--windowed", "--fullscreen"}, true, file},
+      {{"--scale", "0"}, false, {}},
+      {{"--scale", "5"}, false, {}},
+      {{"--scale", "22"}, false, {}},
+      {{"--scale"}, false, {}},
+      {{"--mute"}, false, {}},
+      {{"level"}, false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"morvandel"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    LaunchOptions options;
+    std::string error;
+    const bool ok = parseLaunchOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+    EXPECT_EQ(ok, c.ok) << (c.args.empty() ? "(none)" : c.args[0]);
+    if (ok) {
+      EXPECT_EQ(withLaunchOptions(file, options), c.expected) << describe(withLaunchOptions(file, options));
+    } else {
+      EXPECT_NE(error, "");
+    }
+  }
+}
+
+}  // namespace
