@@ -28,7 +28,13 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# What the game needs to run: the game itself, whose build also makes its
+# data files. The tests, the benchmarks and the rest wait for `make test`,
+# `make bench` and `make build`, so a first `make run` shows the window soon.
+GAME_TARGETS := morvandel
+
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
 	./$(BUILD)/morvandel
 
 # The whole suite twice: an optimised build and a sanitizer build that
