@@ -55,7 +55,7 @@ Renderer::Renderer(const std::string& dataFolder) {
   levelUpCountdown = 0;
   levelUpDuration = 90;
   createTexture(fontTexture, MinFilter::Linear, dataFolder, "font.png");
-  createTexture(fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png");
+  createTexture(fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png", false);  // said once
   createTexture(panelTexture, MinFilter::Linear, dataFolder, "panel.png");
 }
 

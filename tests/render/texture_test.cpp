@@ -1,6 +1,7 @@
 // PNG decoding and texture creation against images written by ImageMagick.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -307,6 +308,45 @@ TEST_F(TextureTest, MissingDamagedOrOverlongPathsGiveEmptyTextures) {
   createTexture(slot, MinFilter::Linear, dir.path(), "../good.png");
   EXPECT_EQ(size(slot), (std::array<GLint, 2>{8, 8}));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// Without its picture the game draws white boxes: the player is told which
+// file is at fault, once per file (the font makes two textures), and nothing
+// is said when both load.
+TEST_F(TextureTest, AMissingOrDamagedPictureIsNamedOnceOnStderr) {
+  test::TempDir dir;
+  ASSERT_EQ(test::runCommand(convertCommand("-size 8x8 xc:red " + dir.file("good.png"))), 0);
+  const Bytes good = test::readFile(dir.file("good.png"));
+  const Bytes cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  const Bytes foreign{'G', 'I', 'F', '8', '9', 'a'};
+  struct Case {
+    const char* name;
+    const Bytes* font;   // null: no file
+    const Bytes* panel;
+    const char* blamed;  // the file the line names, or null for no line
+  };
+  const Case cases[] = {
+      {"both load", &good, &good, nullptr},
+      {"font missing", nullptr, &good, "img/font.png"},
+      {"panel cut short", &good, &cut, "img/panel.png"},
+      {"panel not a PNG", &good, &foreign, "img/panel.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir data;
+    std::filesystem::create_directory(data.file("img"));
+    if (c.font) test::writeFile(data.file("img/font.png"), *c.font);
+    if (c.panel) test::writeFile(data.file("img/panel.png"), *c.panel);
+    testing::internal::CaptureStderr();
+    { Renderer renderer(data.path()); }
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (!c.blamed) {
+      EXPECT_EQ(err, "");
+      continue;
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find(data.file(c.blamed)), std::string::npos) << err;
+  }
 }
 
 }  // namespace
