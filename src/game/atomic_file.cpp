@@ -10,6 +10,18 @@
 
 namespace {
 
+// Clean-up after a failed step must not hide why it failed.
+class KeepErrno {
+ public:
+  KeepErrno() : saved_(errno) {}
+  ~KeepErrno() { errno = saved_; }
+  KeepErrno(const KeepErrno&) = delete;
+  KeepErrno& operator=(const KeepErrno&) = delete;
+
+ private:
+  int saved_;
+};
+
 bool writeAll(int fd, const std::vector<unsigned char>& bytes) {
   const unsigned char* at = bytes.data();
   std::size_t left = bytes.size();
@@ -40,7 +52,10 @@ bool writeUnnamed(const std::string& name, const std::vector<unsigned char>& byt
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   ok = ok && linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok) unlink(name.c_str());
+  if (!ok) {
+    const KeepErrno keep;
+    unlink(name.c_str());
+  }
   return ok;
 }
 
@@ -49,7 +64,10 @@ bool writeNamed(const std::string& name, const std::vector<unsigned char>& bytes
   if (fd < 0) return false;
   bool ok = writeAll(fd, bytes);
   ok = close(fd) == 0 && ok;
-  if (!ok) unlink(name.c_str());
+  if (!ok) {
+    const KeepErrno keep;
+    unlink(name.c_str());
+  }
   return ok;
 }
 
@@ -69,6 +87,7 @@ bool AtomicFile::prepare(const std::vector<unsigned char>& bytes) {
   // Left by a crash (the caller holds the lock, so no live writer owns it).
   removeLeftover(path_);
   prepared_ = writeUnnamed(tempPath_, bytes) || writeNamed(tempPath_, bytes);
+  error_ = prepared_ ? 0 : errno;
   return prepared_;
 }
 
@@ -76,6 +95,7 @@ bool AtomicFile::commit() {
   if (!prepared_) return false;
   prepared_ = false;
   if (std::rename(tempPath_.c_str(), path_.c_str()) == 0) return true;
+  error_ = errno;
   unlink(tempPath_.c_str());
   return false;
 }

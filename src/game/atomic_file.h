@@ -30,9 +30,12 @@ class AtomicFile {
   // Renames the prepared file over `path`. Returns whether `path` now holds
   // exactly the bytes prepared; on failure the old file stays as it was.
   bool commit();
+  // The errno of the step that last failed, 0 when none did.
+  int error() const { return error_; }
 
  private:
   std::string path_;
   std::string tempPath_;
   bool prepared_ = false;
+  int error_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "game/files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -116,7 +118,7 @@ void loadReplay(Game& game) {
   }
 }
 
-bool recordRun(Game& game) {
+bool recordRun(Game& game, SaveFailure* failure) {
   // Another copy of the game in the same folder may have recorded runs since
   // this one read the table: the run goes into the table as it is on disk
   // now, and first place is decided against that.
@@ -145,17 +147,21 @@ bool recordRun(Game& game) {
   const std::string replayPath = savePath(game, "replay.dat");
   const bool replayDue = (game.newRank == 0 || game.replayExists == 0) && game.replay;
   const bool replayWritable = replayDue && !replayPath.empty();
-  if (scorePath.empty()) return false;
+  auto failed = [&](const char* name, const std::string& path, int error) {
+    if (failure) *failure = SaveFailure{path.empty() ? game.saveFolder + "/" + name : path, std::strerror(error)};
+    return false;
+  };
+  if (scorePath.empty()) return failed("score.dat", scorePath, ENAMETOOLONG);
   // Saves killed halfway leave at most one file each; the next save clears them.
   removeLeftover(scorePath);
   if (!replayPath.empty()) removeLeftover(replayPath);
   AtomicFile table(scorePath);
   AtomicFile replay(replayPath);
-  if (!table.prepare(scoreBytes(game))) return false;
-  if (replayWritable && !replay.prepare(replayBytes(game))) return false;
-  if (!table.commit()) return false;
-  if (!replayWritable) return !replayDue;
-  if (!replay.commit()) return false;
+  if (!table.prepare(scoreBytes(game))) return failed("score.dat", scorePath, table.error());
+  if (replayWritable && !replay.prepare(replayBytes(game))) return failed("replay.dat", replayPath, replay.error());
+  if (!table.commit()) return failed("score.dat", scorePath, table.error());
+  if (!replayWritable) return !replayDue || failed("replay.dat", replayPath, ENAMETOOLONG);
+  if (!replay.commit()) return failed("replay.dat", replayPath, replay.error());
   game.replayExists = 1;
   return true;
 }

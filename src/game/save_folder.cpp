@@ -1,7 +1,6 @@
 #include "game/save_folder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -43,10 +42,8 @@ void recordFinishedRun(Game& game) {
   std::string error;
   const bool folderReady = !game.createSaveFolder || makeSaveFolder(game.saveFolder, error);
   // The run goes into the table even when nothing can be written.
-  if (recordRun(game)) return;
-  if (folderReady) {
-    error = access(game.saveFolder.c_str(), W_OK) != 0 ? game.saveFolder + ": " + std::strerror(errno)
-                                                         : "a write in " + game.saveFolder + " failed";
-  }
-  std::fprintf(stderr, "morvandel: the run was not saved (%s)\n", error.c_str());
+  SaveFailure failure;
+  if (recordRun(game, &failure)) return;
+  if (!folderReady) failure = SaveFailure{game.saveFolder + "/score.dat", error};
+  std::fprintf(stderr, "morvandel: the run was not saved to %s (%s)\n", failure.file.c_str(), failure.reason.c_str());
 }

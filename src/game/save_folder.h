@@ -13,6 +13,6 @@ bool makeSaveFolder(const std::string& folder, std::string& error);
 
 // Records the run (recordRun), making the save folder first when the game
 // asks for it (`createSaveFolder`). When "score.dat" or "replay.dat" could
-// not be written, one line on stderr says where; the run, the table in
+// not be written, one line on stderr names the file and why; the run, the table in
 // memory and the files already there stay as they are.
 void recordFinishedRun(Game& game);

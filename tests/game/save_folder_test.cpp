@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "game/save_folder.h"
 #include "game_harness.h"
+#include "sim_runner.h"
 
 namespace {
 
@@ -89,6 +92,55 @@ TEST_F(SaveFolder, AMissingFolderIsNotMadeUnlessAsked) {
   EXPECT_EQ(linesIn(err), 1) << err;
   EXPECT_NE(err.find(h.dir.file("gone")), std::string::npos) << err;
   EXPECT_EQ(h.game->newRank, 0);
+}
+
+// Real failures of a whole run's save, through the simulator: a read-only
+// file system and a full one (tmpfs mounts in a namespace of their own, so no
+// privilege is needed; skipped where the system allows none) and a file-size
+// limit. The run ends normally and one stderr line names the file and why.
+TEST(SaveFailure, AReadOnlyOrFullFolderOrASizeLimitIsNamedOnStderr) {
+  const bool namespaces = test::runCommand("unshare -rm true 2>/dev/null") == 0;
+  struct Case {
+    const char* name;
+    bool needsNamespace;
+    const char* wrap;  // runs the simulator, given as "$@", with the save folder at $0
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"read-only folder", true, "unshare -rm sh -c 'mount -t tmpfs -o ro tmpfs \"$0\" && exec \"$@\"'",
+       "Read-only file system"},
+      {"full disk", true,
+       "unshare -rm sh -c 'mount -t tmpfs -o size=8k tmpfs \"$0\" && "
+       "{ cat /dev/zero > \"$0/fill\" 2>/dev/null; exec \"$@\"; }'",
+       "No space left on device"},
+      // Ignored, SIGXFSZ turns into EFBIG on the write.
+      {"size limit", false, "sh -c 'trap \"\" XFSZ; ulimit -f 0; exec \"$@\"'", "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsNamespace && !namespaces) {
+      std::cout << "skipped (no user namespaces): " << c.name << "\n";
+      continue;
+    }
+    test::TempDir dir;
+    const std::string saves = dir.file("saves");
+    fs::create_directory(saves);
+    // One tap starts a run; left alone, the board fills and the run ends.
+    test::writeText(dir.file("keys"), "10 1\n15 0\n");
+    // Both streams through the pipe: the size limit holds for regular files only.
+    const std::string command = std::string(c.wrap) + " " + test::quoted(saves) + " " + MORVANDEL_SIM +
+                                " --dir " + test::quoted(saves) + " --keys " + test::quoted(dir.file("keys")) +
+                                " --frames 4000 2>&1";
+    std::string out;
+    EXPECT_EQ(test::runCommand(command, &out), 0) << out;
+    std::string json, err;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) (line.rfind("{", 0) == 0 ? json : err) += line + "\n";
+    EXPECT_NE(json.find("\"mode\":2"), std::string::npos) << "the run did not end";
+    EXPECT_EQ(linesIn(err), 1) << err;
+    EXPECT_NE(err.find(saves + "/score.dat"), std::string::npos) << err;
+    EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+  }
 }
 
 }  // namespace
