@@ -25,9 +25,20 @@ constexpr int kDriverIdleCeilingSeconds = 900;
 
 std::string shellWord(const std::string& s) { return "'" + s + "'"; }
 
+// drive-game.sh's name for it.
+const char* pointerWord(PointerStart pointer) {
+  switch (pointer) {
+    case PointerStart::Resting: return "resting";
+    case PointerStart::Away: return "away";
+    case PointerStart::OverGameStart: break;
+  }
+  return "start-row";
+}
+
 }  // namespace
 
-GameUnderX::GameUnderX(const TempDir& dir, const std::string& environment) : dir_(dir.path()) {
+GameUnderX::GameUnderX(const TempDir& dir, const std::string& environment, PointerStart pointer)
+    : dir_(dir.path()) {
   namespace fs = std::filesystem;
   const fs::path game = dir.file("morvandel");
   fs::copy_file(MORVANDEL_GAME, game, fs::copy_options::overwrite_existing);
@@ -40,7 +51,8 @@ GameUnderX::GameUnderX(const TempDir& dir, const std::string& environment) : dir
   const std::string command = "cd " + shellWord(dir_) + " && exec env SDL_VIDEODRIVER=x11 " + environment + " " +
                               MORVANDEL_WITH_XVFB + " bash " + MORVANDEL_SOURCE_DIR "/tests/tools/drive-game.sh " +
                               shellWord(pipe) + " " + MORVANDEL_X11_CLOSE + " " + std::to_string(kDriverCeilingSeconds) + " " +
-                              std::to_string(kDriverIdleCeilingSeconds) + " > driver.log 2>&1";
+                              std::to_string(kDriverIdleCeilingSeconds) + " " + pointerWord(pointer) +
+                              " > driver.log 2>&1";
   driver_ = fork();
   if (driver_ < 0) throw std::runtime_error("fork failed");
   if (driver_ == 0) {

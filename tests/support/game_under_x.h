@@ -16,12 +16,19 @@
 
 namespace test {
 
+// Where the pointer is while the game runs: moved over "GAME START" once
+// the window is up; never moved (the X server leaves it in the middle of the
+// screen, which is the middle of the window); parked off the window before
+// it opens and never moved.
+enum class PointerStart { OverGameStart, Resting, Away };
+
 class GameUnderX {
  public:
   // Copies the game into `dir` (the data, if any, is the caller's) and
   // starts it with `environment` ("NAME=value" words for `env`). The game's
   // output goes to dir/game.log, the driver's to dir/driver.log.
-  GameUnderX(const TempDir& dir, const std::string& environment);
+  GameUnderX(const TempDir& dir, const std::string& environment,
+             PointerStart pointer = PointerStart::OverGameStart);
   // Closes the game if the test left early.
   ~GameUnderX();
   GameUnderX(const GameUnderX&) = delete;

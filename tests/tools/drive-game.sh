@@ -5,13 +5,26 @@
 #   key NAME HOLD GAP  the same with an xdotool key
 #   close              the window asked to close ($2 is x11-close)
 # The wait for the window and for the game's exit ends after $3 seconds at
-# most, the wait for a next command after $4. Prints "exit=N" when the game
-# ended by itself after the close.
+# most, the wait for a next command after $4. $5 is where the pointer is:
+# start-row (the default: moved over "GAME START" once the window is up),
+# resting (never moved: where the X server put it, the middle of the screen
+# and of the window) or away (parked off the window before it opens, never
+# moved after). Prints "exit=N" when the game ended by itself after the close.
 set -u
-commands=$1 close_tool=$2 ceiling=$3 idle_ceiling=$4
+commands=$1 close_tool=$2 ceiling=$3 idle_ceiling=$4 pointer=${5:-start-row}
 # Read and write: opening never blocks, and the test's writes never fail
 # for want of a reader while the game loads.
 exec 4<>"$commands"
+keeper=
+if [ "$pointer" = away ]; then
+  # The server puts the pointer back in the middle when its last client
+  # leaves: this xdotool stays connected until the game is.
+  xdotool mousemove 5 5 sleep "$ceiling" & keeper=$!
+  for _ in $(seq 1 $((ceiling * 10))); do
+    xdotool getmouselocation 2>/dev/null | grep -q '^x:5 y:5 ' && break
+    sleep 0.1
+  done
+fi
 ./morvandel > game.log 2>&1 &
 pid=$!
 w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel$' | head -n 1)
@@ -22,7 +35,8 @@ if [ -z "$w" ]; then
 fi
 timeout "$ceiling" xdotool windowfocus --sync "$w"
 # Over the "GAME START" row (view y -0.17), so that the mark is on it.
-xdotool mousemove --window "$w" 320 294
+[ "$pointer" = start-row ] && xdotool mousemove --window "$w" 320 294
+[ -n "$keeper" ] && kill "$keeper" 2>/dev/null
 # One xdotool for press, hold and release: the hold is not stretched by
 # starting a second process on a busy machine.
 while read -r -t "$idle_ceiling" -u 4 verb a b c; do

@@ -8,6 +8,7 @@
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
 #include "platform/desktop/gamepads.h"
+#include "platform/desktop/pointer_baseline.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -66,6 +67,7 @@ bool pollEvent(Event& event) {
     got = SDL_PeepEvents(batch, 256, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     for (int i = 0; i < got; ++i) {
       Event translated{};
+      if (desktop::pointerStillAtOpen(batch[i])) continue;  // not the player's move
       if (translate(batch[i], translated)) queue.add(translated);
     }
   } while (got == 256);
@@ -123,6 +125,7 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   const bool opened = openGlWindow(request, true, error);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
   if (opened) desktop::startGamepads();  // without them the keyboard and mouse still play
+  if (opened) desktop::notePointerAtOpen();
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }
