@@ -56,6 +56,8 @@ void windowProcedure(Game* game, const platform::Event& event) {
     case platform::EventType::ButtonUp:
       mouseButtonDown &= ~1;
       break;
+    case platform::EventType::Command:
+      break;  // the player's comforts, not the game's (Comforts)
   }
 }
 
@@ -65,10 +67,14 @@ class GameHost final : public LoopHost {
  public:
   // `audioFolder` is where the sounds come from after the first frame, when
   // the game was created without them; empty when it was not.
-  GameHost(Game& game, std::string audioFolder) : game_(game), audioFolder_(std::move(audioFolder)) {}
-  void dispatch(const platform::Event& event) override { windowProcedure(&game_, event); }
+  GameHost(Game& game, Comforts& comforts, std::string audioFolder)
+      : game_(game), comforts_(comforts), audioFolder_(std::move(audioFolder)) {}
+  void dispatch(const platform::Event& event) override {
+    if (event.type == platform::EventType::Command) comforts_.command(game_, event.command);
+    windowProcedure(&game_, event);
+  }
   void frameStep() override {
-    ::frameStep(game_, readDeviceKeys());
+    comforts_.frameStep(game_, readDeviceKeys());
     if (!audioFolder_.empty()) {
       loadAudio(game_, audioFolder_);
       audioFolder_.clear();
@@ -77,17 +83,18 @@ class GameHost final : public LoopHost {
 
  private:
   Game& game_;
+  Comforts& comforts_;
   std::string audioFolder_;
 };
 
 }  // namespace
 
-void runMainLoop(const GameOptions& options) {
+void runMainLoop(const GameOptions& options, Comforts& comforts) {
   platform::timerPeriodBegin();
   GameOptions deferred = options;
   deferred.deferAudio = true;
   std::unique_ptr<Game> game = createGame(deferred);
-  GameHost host(*game, options.dataFolder.empty() ? platform::programFolder() : options.dataFolder);
+  GameHost host(*game, comforts, options.dataFolder.empty() ? platform::programFolder() : options.dataFolder);
   FramePacer pacer;
   runFrames(pacer, host);
   platform::timerPeriodEnd();

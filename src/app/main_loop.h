@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/comforts.h"
 #include "game/game.h"
 #include "platform/platform.h"
 
@@ -33,8 +34,10 @@ void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host);
 // Runs frames until quitRequested is set (tested after each pass).
 void runFrames(FramePacer& pacer, LoopHost& host);
 
-// Creates the Game, runs the loop, destroys the Game.
-void runMainLoop(const GameOptions& options);
+// Creates the Game, runs the loop with the player's comforts around each
+// frame, destroys the Game.
+void runMainLoop(const GameOptions& options, Comforts& comforts);
 
-// The window procedure: pointer, button and close.
+// The window procedure: pointer, button and close (commands are the
+// comforts', not its own).
 void windowProcedure(Game* game, const platform::Event& event);

@@ -52,6 +52,13 @@ void resetAudioStream(AudioStream* stream);
 // Stops and releases the stream.
 void closeAudioStream(AudioStream* stream);
 
+// Every stream at once, whatever is open now or later. Muted: streams go on
+// playing (and counting bytes played) at zero volume. Paused: nothing plays
+// and the bytes played stand still, held buffers stay held; on resuming
+// everything goes on from where it stood.
+void setAudioMuted(bool muted);
+void setAudioPaused(bool paused);
+
 struct AudioStreamCloser {
   void operator()(AudioStream* stream) const { closeAudioStream(stream); }
 };

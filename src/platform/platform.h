@@ -25,14 +25,29 @@ void timerPeriodEnd();
 
 // ---- Events (main loop's pump, handed to the window procedure) --------------
 
-enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp };
+enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp, Command };
+
+// The player's requests outside the game's rules (EventType::Command). They
+// come from keys beyond the nine the game reads, so they never reach a key
+// mask, a trace or a replay.
+enum class Command : std::uint8_t {
+  None,
+  Pause,       // P: pause or resume
+  Mute,        // M: silence or sound again
+  Fullscreen,  // F11 or Alt+Enter: between the window and fullscreen
+  FocusLost,   // the window stopped receiving the keyboard
+};
 
 struct Event {
   EventType type;
   // Client-area pixel position for PointerMoved, as the unsigned 16-bit
-  // halves of a message position word.
+  // halves of a message position word. Client pixels are the game's 640 x 480
+  // whatever size the window shows them at: positions over a larger window
+  // are mapped back, and positions over the black bars beside the picture
+  // fall outside the client area (wrapping as the halves of a word do).
   std::uint16_t x;
   std::uint16_t y;
+  Command command = Command::None;  // for EventType::Command
 };
 
 // Removes at most one pending event. Returns false when none was waiting.
@@ -44,7 +59,8 @@ bool pollEvent(Event& event);
 enum class Key { Space, Z, Escape, Left, Up, Right, Down, Control, Enter };
 
 // True while the key is held down, as of the last pumped event. Either Ctrl
-// and either Enter count.
+// and either Enter count; Enter with Alt held is the fullscreen switch, not
+// a game key.
 bool keyDown(Key key);
 
 // ---- Gamepads ---------------------------------------------------------------------
@@ -75,6 +91,11 @@ struct WindowRequest {
   // software rasteriser the context then has no multisampling and the
   // rasteriser few threads. Offscreen pictures default to the full format.
   bool realTime = false;
+  // The window is `scale` times the client area and shows the same picture
+  // drawn at that size; fullscreen covers the desktop at its resolution. The
+  // client area stays clientWidth x clientHeight for the pointer and picture.
+  int scale = 1;
+  bool fullscreen = false;
 };
 
 // Opens the fixed, non-resizable window with a double-buffered GL context
@@ -88,6 +109,13 @@ int windowSamples();
 void swapBuffers();
 // Releases the context and the window. Safe to call when none is open.
 void closeWindow();
+// Switches between the window and fullscreen on the desktop's resolution.
+// False when nothing changed (no window, the system refused, or the
+// headless platform, whose pictures keep their size).
+bool setFullscreen(bool on);
+// The size in pixels of what the window draws into: the client area times
+// the scale, or the desktop when fullscreen. False without a window.
+bool drawableSize(int& width, int& height);
 
 // ---- Messages and files -----------------------------------------------------------
 

@@ -44,6 +44,8 @@ struct Frame {
   // left), or -1 for the theme of a new run.
   int themeLevel = -1;
   LevelUpEvent levelUp = LevelUpEvent::None;
+  // The run stands still: the picture stays as it was, under "PAUSE".
+  bool paused = false;
   // The board; null pointers draw no board. Not owned; valid while drawing.
   const Field* field = nullptr;
   const PanelHolder* panels = nullptr;

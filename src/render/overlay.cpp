@@ -102,9 +102,23 @@ void Renderer::drawOverlay(const Frame& frame) const {
     glColor4f(1, 1, 1, 1);
   }
 
+  if (frame.paused) drawPause();
+
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_BLEND);
+}
+
+void Renderer::drawPause() const {
+  // The frozen run darkens under the word, so that nobody takes it for play.
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisable(GL_TEXTURE_2D);
+  glVertexPointer(3, GL_FLOAT, 0, screenQuad);
+  glColor4f(0, 0, 0, 0.5f);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  glEnable(GL_TEXTURE_2D);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  drawShadowed("PAUSE", -0.02f, 0, 0.15f, fontTexture);
 }
 
 void Renderer::drawTitle(const Frame& frame) const {

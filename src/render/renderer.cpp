@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "platform/platform.h"
+#include "platform/view_fit.h"
 #include "render/texture.h"
 #include "render/view.h"
 
@@ -40,6 +41,29 @@ void buildScanlines(Character& mesh) {
     t[1] = static_cast<std::uint16_t>(b);
     t[2] = static_cast<std::uint16_t>(c);
   }
+}
+
+// Where the picture goes in the drawable, in GL's pixels (rows from the
+// bottom): all of it at the client size; in a larger window or fullscreen
+// the centred 4:3 rectangle, drawn at that size, with black bars beside it
+// (cleared here, then kept out by the scissor).
+platform::ViewRect pictureRect() {
+  int width = clientWidth, height = clientHeight;
+  if (!platform::drawableSize(width, height)) return {0, 0, clientWidth, clientHeight};
+  platform::ViewRect view = platform::fitView(width, height, clientWidth, clientHeight);
+  view.y = height - view.y - view.height;
+  const bool bars = view.width != width || view.height != height;
+  if (bars) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(1, 1, 1, 1);
+    glScissor(view.x, view.y, view.width, view.height);
+    glEnable(GL_SCISSOR_TEST);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  return view;
 }
 
 }  // namespace
@@ -80,10 +104,11 @@ void Renderer::composeFrame(const Frame& frame) const {
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0);
   // Nothing tests depth, so only colour is cleared.
+  const platform::ViewRect view = pictureRect();
   glClear(GL_COLOR_BUFFER_BIT);
-  // A square viewport of side W showing its vertical middle: view y runs
-  // from -H/W to H/W on screen.
-  glViewport(0, -((clientWidth - clientHeight) >> 1), clientWidth, clientWidth);
+  // A square viewport of the picture's width showing its vertical middle:
+  // view y runs from -H/W to H/W on screen.
+  glViewport(view.x, view.y - ((view.width - view.height) >> 1), view.width, view.width);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glMatrixMode(GL_MODELVIEW);
@@ -122,7 +147,8 @@ void Renderer::advance(const Frame& frame) {
 }
 
 void Renderer::drawFrame(const Frame& frame) {
-  advance(frame);
+  // A paused picture is frozen: the backdrop, crosses and flash stand too.
+  if (!frame.paused) advance(frame);
   composeFrame(frame);
   if (!screenshotPath_.empty()) {
     writeScreenshot();

@@ -23,8 +23,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // One frame: advances the presentation, draws the frame and presents it
-  // (writing the requested screenshot before presenting).
+  // One frame: advances the presentation (not while the frame is paused),
+  // draws the frame and presents it (writing the requested screenshot
+  // before presenting).
   void drawFrame(const Frame& frame);
   // The presentation step of a frame, once per drawn frame before drawing:
   // the theme eases 0.002 per component towards its target, the crosses
@@ -68,6 +69,7 @@ class Renderer {
   void drawBoardBands(const Frame& frame) const;
   void drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const;
   void drawTitle(const Frame& frame) const;
+  void drawPause() const;
   // Moves every theme component 0.002 towards the frame's targets.
   void stepTheme(const Frame& frame);
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);

@@ -14,6 +14,8 @@
 #include "audio/sound.h"
 #include "platform/audio.h"
 
+#include <AL/al.h>
+
 namespace {
 
 const platform::PcmFormat kMono16{1, 1, 44100, 88200, 2, 16, 0};
@@ -64,6 +66,37 @@ TEST(OpenAlStream, PlaysBuffersInOrderAndCountsTheBytesPlayed) {
 
   const platform::PcmFormat float32{3, 1, 44100, 176400, 4, 32, 0};
   EXPECT_EQ(platform::openAudioStream(float32, 1), nullptr);
+}
+
+// Mute turns the listener down and the stream plays on; pause stops the
+// device's clock, so the music's place stands and then goes on.
+TEST(OpenAlStream, MutePlaysOnUnheardAndPauseHoldsThePlace) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  platform::AudioStreamPtr stream(platform::openAudioStream(kMono16, 2));
+  if (!stream) GTEST_SKIP() << "no OpenAL device here";
+  const audiotest::Bytes tone = audiotest::tone(0.5, 440);
+  ASSERT_TRUE(platform::writeAudioBuffer(stream.get(), 0, tone.data(), static_cast<std::uint32_t>(tone.size())));
+  auto waitFor = [&](auto condition) {
+    for (int i = 0; i < 300 && !condition(); ++i) usleep(10 * 1000);
+    return condition();
+  };
+  platform::setAudioMuted(true);
+  ALfloat gain = -1;
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_EQ(gain, 0.0f);
+  const std::uint32_t mutedAt = platform::audioBytesPlayed(stream.get());
+  EXPECT_TRUE(waitFor([&] { return platform::audioBytesPlayed(stream.get()) > mutedAt; })) << "muted, it stopped";
+
+  platform::setAudioPaused(true);
+  const std::uint32_t pausedAt = platform::audioBytesPlayed(stream.get());
+  usleep(150 * 1000);  // a tenth of the tone's length would have played
+  EXPECT_EQ(platform::audioBytesPlayed(stream.get()), pausedAt);
+  EXPECT_TRUE(platform::audioBufferHeld(stream.get(), 0));
+  platform::setAudioPaused(false);
+  platform::setAudioMuted(false);
+  alGetListenerf(AL_GAIN, &gain);
+  EXPECT_EQ(gain, 1.0f);
+  EXPECT_TRUE(playsOut(stream.get(), static_cast<std::uint32_t>(tone.size())));
 }
 
 // The child process of the test below, whose OpenAL finds no device: it

@@ -10,7 +10,8 @@ namespace {
 using platform::Event;
 using platform::EventType;
 
-// One letter per event: m (move, with its x), d, u (button down, up), c (close).
+// One letter per event: m (move, with its x), d, u (button down, up), c
+// (close), k (a command, with its number).
 std::string drain(platform::EventQueue& queue) {
   std::string out;
   Event e{};
@@ -20,6 +21,7 @@ std::string drain(platform::EventQueue& queue) {
       case EventType::ButtonDown: out += "d"; break;
       case EventType::ButtonUp: out += "u"; break;
       case EventType::WindowClosed: out += "c"; break;
+      case EventType::Command: out += "k" + std::to_string(static_cast<int>(e.command)); break;
     }
   }
   return out;
@@ -32,12 +34,15 @@ TEST(EventQueue, PendingMovesMergeAndTheCloseGoesFirst) {
   };
   const Event d{EventType::ButtonDown, 0, 0}, u{EventType::ButtonUp, 0, 0}, c{EventType::WindowClosed, 0, 0};
   auto m = [](std::uint16_t x) { return Event{EventType::PointerMoved, x, 7}; };
+  Event p{EventType::Command, 0, 0};
+  p.command = platform::Command::Pause;
   const Case cases[] = {
       {{m(1), m(2), m(3)}, "m3"},                      // the newest position only
       {{m(1), d, m(2), m(3), u, m(4)}, "m1dm3um4"},    // buttons keep their order and their moves
       {{d, u, d, u}, "dudu"},                          // a fast double click stays two clicks
       {{m(1), d, m(2), c}, "cm1dm2"},                  // the close first
       {{c, m(1), c}, "cm1"},                           // one close is enough
+      {{m(1), p, m(2), p, p, m(3)}, "m1k1m2k1k1m3"},    // every command counts, in order
   };
   for (const Case& k : cases) {
     platform::EventQueue queue;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command inside a private X server. The server picks a free display
-# number itself (-displayfd), so parallel tests never race for one.
+# number itself (-displayfd), so parallel tests never race for one. The
+# screen is 800x600 unless MORVANDEL_XVFB_SCREEN names another (WxHxDepth).
 set -u
 fifo=$(mktemp -u) && mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${MORVANDEL_XVFB_SCREEN:-800x600x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 server=$!
 read -r -t 60 display <"$fifo"
 rm -f "$fifo"

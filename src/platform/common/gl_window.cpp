@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/view_fit.h"
 
 namespace platform {
 namespace {
@@ -12,6 +15,10 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 int samples = 0;
+// The client area the game draws and reads the pointer in, whatever the
+// window's size.
+int clientWidth = 0;
+int clientHeight = 0;
 
 void requestFormat(int sampleCount) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -79,7 +86,10 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
   }
   const bool realTime = visible || request.realTime;
   if (realTime) setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
-  const Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+  const Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) |
+                      (request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A larger window shows the same picture drawn larger.
+  const int scale = std::max(1, request.scale);
   // 4 samples per pixel, then 2, then none: the accelerated format the driver
   // can give. The game's window on a software rasteriser goes without; the
   // offscreen window keeps them, since its pictures are the reference ones
@@ -89,7 +99,7 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
     if (plain && tries != 0) continue;
     requestFormat(tries);
     window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              request.clientWidth, request.clientHeight, flags);
+                              request.clientWidth * scale, request.clientHeight * scale, flags);
     if (!window) continue;
     context = SDL_GL_CreateContext(window);
     if (context) {
@@ -105,6 +115,8 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
     return false;
   }
   SDL_GL_MakeCurrent(window, context);
+  clientWidth = request.clientWidth;
+  clientHeight = request.clientHeight;
   setIcon(request.iconRgba);
   // Swaps must not wait for the display: the main loop sets the pace. A
   // refusal (no swap control, as under Xvfb) is harmless.
@@ -119,6 +131,25 @@ int glWindowSamples() { return samples; }
 
 void swapGlWindow() {
   if (window) SDL_GL_SwapWindow(window);
+}
+
+bool setGlWindowFullscreen(bool on) {
+  return window && SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool glWindowDrawableSize(int& width, int& height) {
+  if (!window) return false;
+  SDL_GL_GetDrawableSize(window, &width, &height);
+  return true;
+}
+
+void glWindowToClient(int& x, int& y) {
+  if (!window) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  const ViewRect view = fitView(width, height, clientWidth, clientHeight);
+  x = areaToPicture(x, view.x, view.width, clientWidth);
+  y = areaToPicture(y, view.y, view.height, clientHeight);
 }
 
 void closeGlWindow() {

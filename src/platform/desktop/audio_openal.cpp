@@ -5,6 +5,7 @@
 // runs silently.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <deque>
 #include <memory>
@@ -27,6 +28,30 @@ Device& device() {
   return d;
 }
 
+// What the player asked for, kept across the device's openings.
+struct Controls {
+  bool muted = false;
+  bool paused = false;
+};
+
+Controls& controls() {
+  static Controls c;
+  return c;
+}
+
+// Mute is the listener's gain: every source keeps playing, unheard.
+void applyMute() { alListenerf(AL_GAIN, controls().muted ? 0.0f : 1.0f); }
+
+// Pausing the device stops its mixing, so every source stands where it is,
+// its byte offset with it. Without the extension sounds play on.
+void applyPause() {
+  ALCdevice* dev = device().device;
+  if (!dev || !alcIsExtensionPresent(dev, "ALC_SOFT_pause_device")) return;
+  const char* name = controls().paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+  auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(dev, name));
+  if (call) call(dev);
+}
+
 bool acquireDevice() {
   Device& d = device();
   if (d.context) {
@@ -44,6 +69,8 @@ bool acquireDevice() {
     return false;
   }
   d.streams = 1;
+  applyMute();
+  if (controls().paused) applyPause();
   return true;
 }
 
@@ -187,6 +214,17 @@ void closeAudioStream(AudioStream* stream) {
   alDeleteBuffers(static_cast<ALsizei>(stream->buffers.size()), stream->buffers.data());
   delete stream;
   releaseDevice();
+}
+
+void setAudioMuted(bool muted) {
+  controls().muted = muted;
+  if (device().context) applyMute();
+}
+
+void setAudioPaused(bool paused) {
+  if (controls().paused == paused) return;
+  controls().paused = paused;
+  applyPause();
 }
 
 }  // namespace platform

@@ -20,28 +20,62 @@ void timerPeriodEnd() {}
 
 namespace {
 
+Event command(Command c) {
+  Event event{EventType::Command, 0, 0};
+  event.command = c;
+  return event;
+}
+
+// The keys outside the game's nine, by the label on the key (P and M wherever
+// the layout puts them); a held key's repeats are not new requests.
+bool translateKey(const SDL_KeyboardEvent& key, Event& event) {
+  if (key.repeat) return false;
+  switch (key.keysym.sym) {
+    case SDLK_p: event = command(Command::Pause); return true;
+    case SDLK_m: event = command(Command::Mute); return true;
+    case SDLK_F11: event = command(Command::Fullscreen); return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!(key.keysym.mod & KMOD_ALT)) return false;
+      event = command(Command::Fullscreen);
+      return true;
+    default: return false;
+  }
+}
+
 // The game's view of one system event; false for the events it never reads
-// (keys, whose state is read directly, key repeats, text input, other
-// buttons, window changes other than the close).
+// (the game keys, whose state is read directly, key repeats, text input,
+// other buttons, window changes other than the close and the focus loss).
 bool translate(const SDL_Event& e, Event& event) {
   switch (e.type) {
     case SDL_QUIT:  // also what SIGTERM and SIGINT become
       event = {EventType::WindowClosed, 0, 0};
       return true;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        event = command(Command::FocusLost);
+        return true;
+      }
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       event = {EventType::WindowClosed, 0, 0};
       return true;
-    case SDL_MOUSEMOTION:
-      event = {EventType::PointerMoved, static_cast<std::uint16_t>(e.motion.x),
-               static_cast<std::uint16_t>(e.motion.y)};
+    case SDL_KEYDOWN:
+      return translateKey(e.key, event);
+    case SDL_MOUSEMOTION: {
+      int x = e.motion.x, y = e.motion.y;
+      glWindowToClient(x, y);
+      event = {EventType::PointerMoved, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
       return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
       if (e.button.button != SDL_BUTTON_LEFT) return false;
+      int x = e.button.x, y = e.button.y;
+      glWindowToClient(x, y);
       event = {e.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp,
-               static_cast<std::uint16_t>(e.button.x), static_cast<std::uint16_t>(e.button.y)};
+               static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
       return true;
+    }
     default:
       desktop::handleGamepadEvent(e);  // pads come and go; the game sees only their state
       return false;
@@ -86,7 +120,8 @@ bool keyDown(Key key) {
     case Key::Right: return state[SDL_SCANCODE_RIGHT];
     case Key::Down: return state[SDL_SCANCODE_DOWN];
     case Key::Control: return state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL];
-    case Key::Enter: return state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER];
+    case Key::Enter:
+      return (state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER]) && !(SDL_GetModState() & KMOD_ALT);
   }
   return false;
 }
@@ -134,6 +169,8 @@ void closeWindow() {
   desktop::stopGamepads();
   closeGlWindow();
 }
+bool setFullscreen(bool on) { return setGlWindowFullscreen(on); }
+bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {
   // Without a display the box cannot be shown; the text still reaches the player.

@@ -26,12 +26,13 @@ class AudioStream {
   std::uint64_t remainder = 0; // frames x 1000 not yet whole, carried between catch-ups
 
   // Plays what the clock allows since the last call. Time that passes with
-  // nothing queued is lost, as on a real device that ran dry.
+  // nothing queued is lost, as on a real device that ran dry, and so is time
+  // while paused. Muted, the bytes play as silence.
   void catchUp() {
     const std::uint32_t now = nowMs();
     const std::uint32_t elapsed = now - mark;
     mark = now;
-    if (!view.open || queue.empty()) {
+    if (!view.open || queue.empty() || paused()) {
       remainder = 0;
       return;
     }
@@ -42,8 +43,12 @@ class AudioStream {
       Pending& head = queue.front();
       const std::size_t take =
           static_cast<std::size_t>(std::min<std::uint64_t>(bytes, head.bytes.size() - head.offset));
-      view.played.insert(view.played.end(), head.bytes.begin() + static_cast<std::ptrdiff_t>(head.offset),
-                         head.bytes.begin() + static_cast<std::ptrdiff_t>(head.offset + take));
+      if (muted()) {
+        view.played.insert(view.played.end(), take, silence());
+      } else {
+        view.played.insert(view.played.end(), head.bytes.begin() + static_cast<std::ptrdiff_t>(head.offset),
+                           head.bytes.begin() + static_cast<std::ptrdiff_t>(head.offset + take));
+      }
       head.offset += take;
       position += static_cast<std::uint32_t>(take);
       bytes -= take;
@@ -51,6 +56,11 @@ class AudioStream {
     }
     if (queue.empty()) remainder = 0;
   }
+
+  // 8-bit PCM is unsigned: its silence is the middle value.
+  std::uint8_t silence() const { return view.format.bitsPerSample == 8 ? 0x80 : 0; }
+  static bool muted();
+  static bool paused();
 
   bool held(int slot) const {
     return std::any_of(queue.begin(), queue.end(), [slot](const Pending& p) { return p.slot == slot; });
@@ -62,11 +72,18 @@ namespace {
 struct AudioState {
   headless::AudioBackend backend = headless::AudioBackend::Silent;
   std::vector<std::unique_ptr<AudioStream>> streams;
+  bool muted = false;
+  bool paused = false;
 };
 
 AudioState& audio() {
   static AudioState s;
   return s;
+}
+
+// Every stream brought up to the clock under the old setting first.
+void catchUpAll() {
+  for (const auto& stream : audio().streams) stream->catchUp();
 }
 
 std::uint32_t frameSize(const PcmFormat& f) {
@@ -130,6 +147,19 @@ void closeAudioStream(AudioStream* stream) {
   stream->catchUp();
   stream->queue.clear();
   stream->view.open = false;  // the record stays for inspection
+}
+
+bool AudioStream::muted() { return audio().muted; }
+bool AudioStream::paused() { return audio().paused; }
+
+void setAudioMuted(bool muted) {
+  catchUpAll();
+  audio().muted = muted;
+}
+
+void setAudioPaused(bool paused) {
+  catchUpAll();
+  audio().paused = paused;
 }
 
 namespace headless {

@@ -52,6 +52,8 @@ bool openWindow(const WindowRequest& request, std::string& error) {
 int windowSamples() { return glWindowSamples(); }
 void swapBuffers() { swapGlWindow(); }
 void closeWindow() { closeGlWindow(); }
+bool setFullscreen(bool) { return false; }
+bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {
   state().messages.push_back({text, caption});
