@@ -1,6 +1,7 @@
 // Drawing on a real GL context (SDL's offscreen driver through Mesa): one
-// frame alone, and one fast-forward frame of a replay (ten ticks and a
+// frame alone on the busy board and at the title, and one fast-forward frame of a replay (ten ticks and a
 // draw) on a full eight-column board with a queue on the lift.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +15,14 @@
 namespace {
 
 constexpr int kFramesPerBoard = 12;  // the board is rebuilt (untimed) after this many frames
+
+// One frame drawn and presented, and waited for: the offscreen window's swap
+// neither flushes nor waits (a window's does), so without the wait frames
+// would pile up in the driver's queue and be counted in later iterations.
+void drawWhole(Game& game) {
+  game.renderer->drawFrame(frameOf(game));
+  glFinish();
+}
 
 bool openContext() {
   static const bool open = [] {
@@ -47,11 +56,25 @@ void BM_DrawFrame(benchmark::State& state) {
   if (!bench) return;
   Game& game = *bench->game();
   for (int i = 0; i < 3; ++i) runTick(game, kBusyBoardKeys);  // blocks landed, a chain running
-  for (auto _ : state) game.renderer->drawFrame(frameOf(game));
+  for (auto _ : state) drawWhole(game);
 }
 // The driver draws on threads of its own: wall time, and the CPU time of
 // every thread of the process.
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The title a player first sees, with the veil at full strength: the
+// frame every player's machine draws longest.
+void BM_TitleFrame(benchmark::State& state) {
+  const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state);
+  if (!bench) return;
+  Game& game = *bench->game();
+  resetRun(game);  // the fresh board the title shows, as after Esc
+  game.mode = GameMode::Title;
+  game.modeTicks = 0;
+  for (int i = 0; i < 90; ++i) runTick(game, 0);
+  for (auto _ : state) drawWhole(game);
+}
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FastForwardFrame(benchmark::State& state) {
   const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state);
@@ -61,7 +84,7 @@ void BM_FastForwardFrame(benchmark::State& state) {
   long long blocks = 0;
   for (auto _ : state) {
     for (int tick = 0; tick < 10; ++tick) runTick(game, kBusyBoardKeys);
-    game.renderer->drawFrame(frameOf(game));
+    drawWhole(game);
     blocks += game.blockCount;
     if (++frames == kFramesPerBoard || game.mode != GameMode::Play) {
       state.PauseTiming();
