@@ -11,26 +11,37 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(GameFolders, DataBesideTheProgramKeepsEverythingThere) {
+// The build folder and an unpacked folder read the data beside the program
+// but save where the installed game does, so that `make clean` or a new
+// copy keeps the table; only with no usable home do the saves stay beside.
+TEST(GameFolders, DataBesideTheProgramIsReadThereWhileTheSavesGoToTheDataHome) {
   test::TempDir root;
   const std::string program = root.file("usr/games");
   fs::create_directories(root.file("usr/share/games/morvandel/img"));
   for (const char* beside : {"img", "snd"}) {
+    SCOPED_TRACE(beside);
     fs::remove_all(program);
     fs::create_directories(program + "/" + beside);
-    const platform::GameFolders f = platform::findGameFolders(program, "/xdg", "/home/p");
-    EXPECT_EQ(f.data, program) << beside;
-    EXPECT_EQ(f.save, program) << beside;
-    EXPECT_FALSE(f.installed) << beside;
+    platform::GameFolders f = platform::findGameFolders(program, "/xdg", "/home/p");
+    EXPECT_EQ(f.data, program);
+    EXPECT_FALSE(f.installed);
+    EXPECT_EQ(f.save, "/xdg/morvandel");
+    EXPECT_TRUE(f.playerSaves);
+    f = platform::findGameFolders(program, nullptr, "/home/p");
+    EXPECT_EQ(f.save, "/home/p/.local/share/morvandel");
+    EXPECT_TRUE(f.playerSaves);
+    f = platform::findGameFolders(program, "rel", "");
+    EXPECT_EQ(f.save, program);
+    EXPECT_FALSE(f.playerSaves);
   }
 }
 
-TEST(GameFolders, NoDataAnywhereStaysBesideTheProgram) {
+TEST(GameFolders, NoDataAnywhereReadsBesideTheProgram) {
   test::TempDir root;
   const platform::GameFolders f = platform::findGameFolders(root.path(), "/xdg", "/home/p");
   EXPECT_EQ(f.data, root.path());
-  EXPECT_EQ(f.save, root.path());
   EXPECT_FALSE(f.installed);
+  EXPECT_EQ(f.save, "/xdg/morvandel");
 }
 
 TEST(GameFolders, InstalledTreeReadsShareAndSavesInTheDataHome) {
@@ -60,6 +71,7 @@ TEST(GameFolders, InstalledTreeReadsShareAndSavesInTheDataHome) {
     EXPECT_EQ(f.data, root.file("usr/share/games/morvandel"));
     EXPECT_TRUE(f.installed);
     EXPECT_EQ(f.save, c.save) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+    EXPECT_EQ(f.playerSaves, c.save != program);
   }
 }
 

@@ -41,8 +41,10 @@ TEST(WholeGame, ARunDrawnThroughARealDriverReplaysHeadlessToTheSameScore) {
   // The title is silent and a run starts with its music: the wave backend's
   // recording shows when the tap has started the run.
   test::writeText(dir.file("openal.conf"), "[general]\nsample-type = int16\n[wave]\nfile = " + dir.file("out.wav") + "\n");
-  test::GameUnderX game(dir, "ALSOFT_DRIVERS=wave ALSOFT_CONF=" + dir.file("openal.conf") +
-                                 " ASAN_OPTIONS=detect_leaks=0");
+  // The game saves where the player's data lives, as it does for `make run`.
+  const std::string saves = dir.file("data/morvandel");
+  test::GameUnderX game(dir, "ALSOFT_DRIVERS=wave ALSOFT_CONF=" + dir.file("openal.conf") + " XDG_DATA_HOME=" +
+                                 dir.file("data") + " ASAN_OPTIONS=detect_leaks=0");
   auto runStarted = [&] {
     const test::Recording r = test::readRecording(dir.file("out.wav"));
     return std::any_of(r.mono.begin(), r.mono.end(), [](double s) { return std::abs(s) > 1000; });
@@ -61,21 +63,22 @@ TEST(WholeGame, ARunDrawnThroughARealDriverReplaysHeadlessToTheSameScore) {
   const bool ended = game.waitUntil(
       [&] {
         std::error_code ec;
-        return fs::file_size(dir.file("score.dat"), ec) > 0 && !ec;
+        return fs::file_size(saves + "/score.dat", ec) > 0 && !ec;
       },
       kRunCeilingSeconds);
   const std::string out = game.finish();
   ASSERT_TRUE(ended) << "no GAME OVER\n" << out;
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 
-  const std::vector<unsigned char> scores = test::readFile(dir.file("score.dat"));
+  EXPECT_FALSE(fs::exists(dir.file("score.dat"))) << "saved beside the game";
+  const std::vector<unsigned char> scores = test::readFile(saves + "/score.dat");
   ASSERT_EQ(scores.size(), 8u) << "one run, one hiscore record";
-  const std::vector<unsigned char> replay = test::readFile(dir.file("replay.dat"));
+  const std::vector<unsigned char> replay = test::readFile(saves + "/replay.dat");
   // The start and the presses were recorded as key changes.
   EXPECT_GE(replay.size(), 8u * 4);
 
   std::string sim;
-  ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --replay --dir " + dir.path(), &sim), 0) << sim;
+  ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --replay --dir " + saves, &sim), 0) << sim;
   while (!sim.empty() && sim.back() == '\n') sim.pop_back();
   const std::string last = sim.substr(sim.rfind('\n') + 1);
   EXPECT_EQ(jsonInt(last, "mode"), 2) << "the replayed run reaches GAME OVER";

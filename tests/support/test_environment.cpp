@@ -4,7 +4,10 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
+#include <system_error>
 
 extern "C" {
 
@@ -36,6 +39,15 @@ namespace {
 
 struct TestEnvironment {
   TestEnvironment() {
+    // The game saves in the player's data folder: every test program, and
+    // every game it starts, gets a home of its own so that none ever writes
+    // into the real one. A test that wants another says so in its command.
+    char folder[] = "/tmp/morvandel-home-XXXXXX";
+    if (mkdtemp(folder)) {
+      home = folder;
+      setenv("HOME", folder, 1);
+      setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    }
     // No display and no sound device are needed: GL through Mesa offscreen,
     // audio on the silent backends. A test that wants otherwise says so in
     // the command it runs.
@@ -52,6 +64,11 @@ struct TestEnvironment {
       dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }
   }
+  ~TestEnvironment() {
+    std::error_code ignored;
+    if (!home.empty()) std::filesystem::remove_all(home, ignored);
+  }
+  std::string home;  // the private home, empty when none could be made
 };
 
 const TestEnvironment environment;

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   GameOptions options;
   options.dataFolder = folders.data;
   options.saveFolder = folders.save;
-  options.createSaveFolder = folders.installed;
+  options.createSaveFolder = folders.playerSaves;
   runMainLoop(options, comforts);
   platform::closeWindow();
   return 0;

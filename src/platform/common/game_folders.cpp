@@ -25,18 +25,21 @@ GameFolders findGameFolders(const std::string& programFolder, const char* xdgDat
   folders.data = programFolder;
   folders.save = programFolder;
   const fs::path beside(programFolder);
-  if (isFolder(beside / "img") || isFolder(beside / "snd")) return folders;
-
-  // The data folder relative to the program's, from the install rules: the
-  // one place that lays the tree out.
-  const fs::path installedData = (beside / MORVANDEL_DATA_FROM_PROGRAM).lexically_normal();
-  if (!isFolder(installedData)) return folders;
-  folders.data = withoutTrailingSlashes(installedData.string());
-  folders.installed = true;
+  if (!isFolder(beside / "img") && !isFolder(beside / "snd")) {
+    // The data folder relative to the program's, from the install rules: the
+    // one place that lays the tree out.
+    const fs::path installedData = (beside / MORVANDEL_DATA_FROM_PROGRAM).lexically_normal();
+    if (isFolder(installedData)) {
+      folders.data = withoutTrailingSlashes(installedData.string());
+      folders.installed = true;
+    }
+  }
   if (usableFolderValue(xdgDataHome)) {
     folders.save = withoutTrailingSlashes(xdgDataHome) + "/morvandel";
+    folders.playerSaves = true;
   } else if (usableFolderValue(home)) {
     folders.save = withoutTrailingSlashes(home) + "/.local/share/morvandel";
+    folders.playerSaves = true;
   }
   return folders;
 }
