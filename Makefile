@@ -38,8 +38,11 @@ run: deps $(BUILD)/CMakeCache.txt
 	./$(BUILD)/morvandel
 
 # The whole suite twice: an optimised build and a sanitizer build that
-# stops at the first error.
-test: test-release test-asan
+# stops at the first error. The sanitizer half starts only once the
+# optimised half has passed, also under make -j.
+test:
+	$(MAKE) test-release
+	$(MAKE) test-asan
 
 # The limits hold for any one test on two busy cores; the tests that run the
 # real game in real time carry a longer limit of their own (tests/CMakeLists.txt).
