@@ -51,20 +51,29 @@ bool softwareRenderer() {
   return false;
 }
 
-// A hidden probe window with a plain context asks the driver who draws.
-bool probeSoftwareRenderer() {
-  requestFormat(0);
-  SDL_Window* probe = SDL_CreateWindow("PROBEWND", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 32, 32,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!probe) return false;
-  SDL_GLContext probeContext = SDL_GL_CreateContext(probe);
-  const bool software = probeContext && softwareRenderer();
-  if (probeContext) {
-    SDL_GL_MakeCurrent(probe, nullptr);
-    SDL_GL_DeleteContext(probeContext);
+// Makes the window and its context with `sampleCount` samples per pixel,
+// hidden; false (nothing left open) when the driver gives neither.
+bool makeWindow(const WindowRequest& request, int sampleCount, Uint32 flags, int scale) {
+  requestFormat(sampleCount);
+  window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                            request.clientWidth * scale, request.clientHeight * scale, flags | SDL_WINDOW_HIDDEN);
+  if (!window) return false;
+  context = SDL_GL_CreateContext(window);
+  if (context) {
+    samples = sampleCount;
+    return true;
   }
-  SDL_DestroyWindow(probe);
-  return software;
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  return false;
+}
+
+void dropWindow() {
+  SDL_GL_MakeCurrent(window, nullptr);
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  context = nullptr;
+  window = nullptr;
 }
 
 void setIcon(const std::uint8_t* rgba) {
@@ -86,30 +95,25 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
   }
   const bool realTime = visible || request.realTime;
   if (realTime) setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
-  const Uint32 flags = SDL_WINDOW_OPENGL | (visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN) |
-                      (request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const Uint32 flags = SDL_WINDOW_OPENGL | (request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // A larger window shows the same picture drawn larger.
   const int scale = std::max(1, request.scale);
   // 4 samples per pixel, then 2, then none: the accelerated format the driver
-  // can give. The game's window on a software rasteriser goes without; the
-  // offscreen window keeps them, since its pictures are the reference ones
-  // and nobody waits for them.
-  const bool plain = realTime && probeSoftwareRenderer();
-  for (int tries : {4, 2, 0}) {
-    if (plain && tries != 0) continue;
-    requestFormat(tries);
-    window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                              request.clientWidth * scale, request.clientHeight * scale, flags);
-    if (!window) continue;
-    context = SDL_GL_CreateContext(window);
-    if (context) {
-      samples = tries;
-      break;
-    }
-    SDL_DestroyWindow(window);
-    window = nullptr;
+  // can give. A player's window starts plain, which is what it keeps on a
+  // software rasteriser, and only a GPU's is made again with samples; the
+  // window stays hidden meanwhile, so nothing flickers. The offscreen window
+  // keeps the samples, since its pictures are the reference ones and nobody
+  // waits for them.
+  bool made = false;
+  if (realTime && makeWindow(request, 0, flags, scale)) {
+    made = softwareRenderer();
+    if (!made) dropWindow();
   }
-  if (!window || !context) {
+  for (int tries : {4, 2, 0}) {
+    if (made) break;
+    made = makeWindow(request, tries, flags, scale);
+  }
+  if (!made) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -124,6 +128,7 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
   glEnable(GL_MULTISAMPLE);
   // The backdrop always covers the view; white only shows if it ever did not.
   glClearColor(1, 1, 1, 1);
+  if (visible) SDL_ShowWindow(window);
   return true;
 }
 
