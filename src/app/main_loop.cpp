@@ -4,13 +4,16 @@
 #include <utility>
 
 #include "app/device_keys.h"
+#include "game/frame_fill.h"
 #include "game/input.h"
 #include "game/shell.h"
+#include "render/renderer.h"
 
 void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
   if (pacer.firstWait) {
     pacer.lastFrameEnd = platform::nowMs();
     pacer.firstWait = false;
+    host.prepareFirstFrame();
   }
   std::uint32_t now;
   do {
@@ -72,6 +75,12 @@ class GameHost final : public LoopHost {
   void dispatch(const platform::Event& event) override {
     if (event.type == platform::EventType::Command) comforts_.command(game_, event.command);
     windowProcedure(&game_, event);
+  }
+  // The driver readies what the first picture draws with (on a software
+  // rasteriser: compiles or loads its shaders) during the first wait,
+  // rather than after it.
+  void prepareFirstFrame() override {
+    if (game_.renderer) game_.renderer->prepare(frameOf(game_));
   }
   void frameStep() override {
     comforts_.frameStep(game_, readDeviceKeys());

@@ -13,6 +13,9 @@ class LoopHost {
  public:
   virtual void dispatch(const platform::Event& event) = 0;
   virtual void frameStep() = 0;
+  // Once, at the start of the first wait: work the first frame needs done
+  // while that wait runs out (the wait still lasts its whole length).
+  virtual void prepareFirstFrame() {}
 
  protected:
   ~LoopHost() = default;

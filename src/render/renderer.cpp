@@ -131,6 +131,12 @@ void Renderer::composeFrame(const Frame& frame) const {
   glDisable(GL_ALPHA_TEST);
 }
 
+void Renderer::prepare(const Frame& frame) const {
+  composeFrame(frame);
+  // Rasterised now, on the driver's threads, not with the first frame.
+  glFlush();
+}
+
 void Renderer::advance(const Frame& frame) {
   stepTheme(frame);
   // The crosses turn with the speed at which blocks slide.

@@ -34,6 +34,9 @@ class Renderer {
   // Draws the frame into the back buffer from the frame and the current
   // presentation alone; changes neither.
   void composeFrame(const Frame& frame) const;
+  // Draws the frame unseen and hands it to the driver, so that everything
+  // it draws with is ready before the first drawFrame, which draws over it.
+  void prepare(const Frame& frame) const;
 
   // The next drawFrame also writes its picture (640 x 480) to a PNG file
   // before presenting it. Returns, after that frame, whether it was written.

@@ -19,10 +19,16 @@ class RecordingHost final : public LoopHost {
   std::vector<std::uint32_t> frameTimes;
   std::vector<int> fpsAtFrame;
   int dispatched = 0;
+  std::uint32_t prepareMs = 0;  // the first frame's preparation takes this long
+  std::vector<std::uint32_t> preparedAt;
 
   void dispatch(const platform::Event& event) override {
     ++dispatched;
     windowProcedure(nullptr, event);
+  }
+  void prepareFirstFrame() override {
+    preparedAt.push_back(platform::nowMs());
+    hl::advanceClock(prepareMs);
   }
   void frameStep() override {
     fpsAtFrame.push_back(framesPerSecond);
@@ -54,6 +60,24 @@ TEST_F(MainLoopTest, FramesRunSixteenSeventeenSeventeen) {
   EXPECT_EQ(host.frameTimes[2] - host.frameTimes[1], 17u);
   for (std::size_t i = 3; i + 3 <= host.frameTimes.size(); i += 3) {
     EXPECT_EQ(host.frameTimes[i + 2] - host.frameTimes[i - 1], 50u) << "group from frame " << i;
+  }
+}
+
+// The first frame's preparation runs once, inside the first wait: a short
+// one leaves the pattern as it was, a long one delays only the first frame.
+TEST_F(MainLoopTest, TheFirstFrameIsPreparedDuringTheFirstWait) {
+  for (std::uint32_t prepareMs : {5u, 30u}) {
+    SetUp();
+    RecordingHost host;
+    host.quitAfter = 4;
+    host.prepareMs = prepareMs;
+    FramePacer pacer;
+    runFrames(pacer, host);
+    ASSERT_EQ(host.preparedAt.size(), 1u) << prepareMs;
+    EXPECT_EQ(host.preparedAt[0], 0u) << prepareMs;
+    ASSERT_EQ(host.frameTimes.size(), 4u) << prepareMs;
+    EXPECT_EQ(host.frameTimes[0], prepareMs < 16 ? 16u : prepareMs + 1) << prepareMs;
+    EXPECT_EQ(host.frameTimes[1] - host.frameTimes[0], 17u) << prepareMs;
   }
 }
 
