@@ -471,3 +471,41 @@ TEST(GlyphCell, CharactersMapToTheirFontCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Frame, PauseDarkensTheFrozenPictureUnderTheWord) {
+  ::Frame frame = frameOf(game());
+  renderer().spinAngle = 0;
+  renderer().composeFrame(frame);
+  const test::Rgb plain = test::viewPixel(-0.95, -0.7);
+  frame.paused = true;
+  renderer().composeFrame(frame);
+  const test::Rgb paused = test::viewPixel(-0.95, -0.7);
+  for (int c = 0; c < 3; ++c) EXPECT_NEAR(paused[c], plain[c] / 2.0, 2) << c;
+  // Five glyphs of 0.15, centred: -0.375 .. 0.375, white over the veil.
+  const int row = test::viewToPixelY(-0.05);
+  for (const double x : {-0.36, 0.0, 0.36}) {
+    const test::Rgb c = test::backPixel(test::viewToPixelX(x), row);
+    EXPECT_TRUE(c[0] >= 250 && c[1] >= 250 && c[2] >= 250) << x;
+  }
+  const test::Rgb beside = test::backPixel(test::viewToPixelX(0.45), row);
+  EXPECT_LT(beside[0], 250);
+
+  // A paused frame stands: the crosses, the theme and the flash stay put.
+  game().field->slideSpeed = 2;
+  renderer().spinAngle = 10;
+  renderer().levelUpCountdown = 50;
+  const float colour = renderer().backdropColours[0];
+  frame.themeLevel = 7;
+  renderer().drawFrame(frame);
+  EXPECT_EQ(renderer().spinAngle, 10);
+  EXPECT_EQ(renderer().levelUpCountdown, 50);
+  EXPECT_EQ(renderer().backdropColours[0], colour);
+  frame.paused = false;
+  renderer().drawFrame(frame);
+  EXPECT_NE(renderer().spinAngle, 10);
+  EXPECT_EQ(renderer().levelUpCountdown, 49);
+}
+
+}  // namespace

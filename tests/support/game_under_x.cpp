@@ -48,7 +48,10 @@ GameUnderX::GameUnderX(const TempDir& dir, const std::string& environment, Point
   // A driver that ended early must fail the test, not end the process.
   signal(SIGPIPE, SIG_IGN);
 
-  const std::string command = "cd " + shellWord(dir_) + " && exec env SDL_VIDEODRIVER=x11 " + environment + " " +
+  // The player's own settings never reach a test's game; a test that wants
+  // some names its own folder after these words.
+  const std::string command = "cd " + shellWord(dir_) + " && exec env SDL_VIDEODRIVER=x11 XDG_CONFIG_HOME=" +
+                              shellWord(dir_ + "/config") + " " + environment + " " +
                               MORVANDEL_WITH_XVFB + " bash " + MORVANDEL_SOURCE_DIR "/tests/tools/drive-game.sh " +
                               shellWord(pipe) + " " + MORVANDEL_X11_CLOSE + " " + std::to_string(kDriverCeilingSeconds) + " " +
                               std::to_string(kDriverIdleCeilingSeconds) + " " + pointerWord(pointer) +
@@ -85,6 +88,42 @@ void GameUnderX::click(double seconds, double gap) {
 
 void GameUnderX::key(const std::string& name, double seconds, double gap) {
   send("key " + name + " " + std::to_string(seconds) + " " + std::to_string(gap));
+}
+
+void GameUnderX::move(int x, int y) { send("move " + std::to_string(x) + " " + std::to_string(y)); }
+
+namespace {
+
+// The driver's answer in `path`, once it is there; the file is taken away.
+std::string answer(GameUnderX& game, const std::string& path, double ceilingSeconds) {
+  std::string text;
+  game.waitUntil([&] { return fileExists(path); }, ceilingSeconds);
+  if (!fileExists(path)) return text;
+  const std::vector<unsigned char> bytes = readFile(path);
+  text.assign(bytes.begin(), bytes.end());
+  std::filesystem::remove(path);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string GameUnderX::windowSize(double ceilingSeconds) {
+  const std::string path = dir_ + "/geometry";
+  send("geometry " + path);
+  return answer(*this, path, ceilingSeconds);
+}
+
+std::string GameUnderX::screenPixel(int x, int y) {
+  const std::string path = dir_ + "/pixel";
+  send("pixel " + std::to_string(x) + " " + std::to_string(y) + " " + path);
+  return answer(*this, path, 60);
+}
+
+bool GameUnderX::waitForExit(double ceilingSeconds) {
+  const std::string path = dir_ + "/exited";
+  send("wait-exit " + path + " " + std::to_string(static_cast<int>(ceilingSeconds + 0.999)));
+  return answer(*this, path, ceilingSeconds + 60) == "ended";
 }
 
 bool GameUnderX::waitUntil(const std::function<bool()>& condition, double ceilingSeconds) {

@@ -42,6 +42,18 @@ class GameUnderX {
   void click(double seconds, double gap = 0);
   void key(const std::string& name, double seconds, double gap = 0);
 
+  // The pointer to window pixel (x, y).
+  void move(int x, int y);
+  // The game window's size as "WxH" (empty when the driver did not answer
+  // within `ceilingSeconds`).
+  std::string windowSize(double ceilingSeconds = 60);
+  // The colour of screen pixel (x, y) as "#RRGGBB" (empty when the driver
+  // did not answer within a minute).
+  std::string screenPixel(int x, int y);
+  // Waits for the game to end by itself, `ceilingSeconds` at most; true
+  // when it did.
+  bool waitForExit(double ceilingSeconds);
+
   // Polls `condition` until it holds (true), the driver has ended or
   // `ceilingSeconds` have passed (false).
   bool waitUntil(const std::function<bool()>& condition, double ceilingSeconds);

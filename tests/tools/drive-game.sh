@@ -3,7 +3,15 @@
 # commands read from the named pipe $1, one a line:
 #   click HOLD GAP     the left mouse button held HOLD seconds, then up GAP
 #   key NAME HOLD GAP  the same with an xdotool key
+#   move X Y           the pointer to window pixel (X, Y)
+#   geometry FILE      the window's size written to FILE as "WxH" (whole
+#                      once it appears)
+#   pixel X Y FILE     the colour of screen pixel (X, Y) written to FILE as
+#                      ImageMagick's "#RRGGBB"
+#   wait-exit FILE S   waits for the game to end by itself (S seconds at
+#                      most), then writes "ended" or "running" to FILE
 #   close              the window asked to close ($2 is x11-close)
+# MORVANDEL_GAME_ARGS holds the game's command line, if any.
 # The wait for the window and for the game's exit ends after $3 seconds at
 # most, the wait for a next command after $4. $5 is where the pointer is:
 # start-row (the default: moved over "GAME START" once the window is up),
@@ -25,7 +33,8 @@ if [ "$pointer" = away ]; then
     sleep 0.1
   done
 fi
-./morvandel > game.log 2>&1 &
+# shellcheck disable=SC2086 # the options are words
+./morvandel ${MORVANDEL_GAME_ARGS:-} > game.log 2>&1 &
 pid=$!
 w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel$' | head -n 1)
 if [ -z "$w" ]; then
@@ -43,6 +52,20 @@ while read -r -t "$idle_ceiling" -u 4 verb a b c; do
   case $verb in
     click) xdotool mousedown 1 sleep "$a" mouseup 1 sleep "$b" ;;
     key) xdotool keydown "$a" sleep "$b" keyup "$a" sleep "$c" ;;
+    move) xdotool mousemove --window "$w" "$a" "$b" ;;
+    geometry)
+      xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}' > "$a.part"
+      mv "$a.part" "$a" ;;
+    pixel)
+      import -window root -crop "1x1+$a+$b" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 > "$c.part"
+      mv "$c.part" "$c" ;;
+    wait-exit)
+      for _ in $(seq 1 $((b * 10))); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+      done
+      if kill -0 $pid 2>/dev/null; then echo running > "$a.part"; else echo ended > "$a.part"; fi
+      mv "$a.part" "$a" ;;
     close) break ;;
   esac
 done

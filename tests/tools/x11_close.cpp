@@ -1,4 +1,5 @@
-// Asks every top-level window with the given title to close, the way a
+// Asks every top-level window with the given title (on the root or in a
+// window manager's frame) to close, the way a
 // window manager's close button does (WM_DELETE_WINDOW). Exit 0 if one was asked.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,6 +27,20 @@ bool askToClose(Display* display, Window window, const char* title) {
   return asked;
 }
 
+// The window and those below it: under a window manager the game's window
+// sits inside the manager's frame, not on the root.
+bool askTree(Display* display, Window window, const char* title, int depth) {
+  bool asked = askToClose(display, window, title);
+  Window root, parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!asked && depth > 0 && XQueryTree(display, window, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) asked = askTree(display, children[i], title, depth - 1) || asked;
+  }
+  if (children) XFree(children);
+  return asked;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +58,7 @@ int main(int argc, char** argv) {
   unsigned count = 0;
   bool asked = false;
   if (XQueryTree(display, root, &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count; ++i) asked = askToClose(display, children[i], argv[1]) || asked;
+    for (unsigned i = 0; i < count; ++i) asked = askTree(display, children[i], argv[1], 2) || asked;
     if (children) XFree(children);
   }
   XFlush(display);

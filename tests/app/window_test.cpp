@@ -1,0 +1,170 @@
+// The real window under X: its size for each scale, the fullscreen switch,
+// the pointer mapped back at scale 2, and what a damaged settings file does
+// (nothing: the default window).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/game_under_x.h"
+#include "support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void copyData(const test::TempDir& dir) {
+  for (const char* folder : {"img", "snd"}) {
+    fs::copy(test::buildDir() + "/" + folder, dir.file(folder), fs::copy_options::recursive);
+  }
+}
+
+std::string readText(const std::string& path) {
+  const std::vector<unsigned char> bytes = test::readFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A silent device, saves and settings in the test's folder; `extra` adds or
+// overrides words.
+std::string environment(const test::TempDir& dir, const std::string& extra) {
+  return "ALSOFT_DRIVERS=null XDG_DATA_HOME=" + dir.file("saves") + " XDG_CONFIG_HOME=" + dir.file("config") +
+         " ASAN_OPTIONS=detect_leaks=0 " + extra;
+}
+
+// Asks for the window's size until it is `size` (a switch takes a few
+// frames) or a minute has passed; the last size seen.
+std::string waitForSize(test::GameUnderX& game, const std::string& size) {
+  std::string seen;
+  game.waitUntil([&] { return (seen = game.windowSize()) == size; }, 60);
+  return seen;
+}
+
+TEST(Window, EachScaleOpensAWindowThatManyTimesTheClientArea) {
+  for (int scale = 1; scale <= 4; ++scale) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    test::TempDir dir;
+    copyData(dir);
+    // Scale 1 is the game with no options at all.
+    const std::string args = scale == 1 ? "" : "MORVANDEL_GAME_ARGS='--scale " + std::to_string(scale) + "'";
+    test::GameUnderX game(dir, environment(dir, args), test::PointerStart::Resting);
+    EXPECT_EQ(game.windowSize(), std::to_string(640 * scale) + "x" + std::to_string(480 * scale));
+    const std::string out = game.finish();
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+    // Without a choice there is nothing to remember; --scale is kept.
+    EXPECT_EQ(test::fileExists(dir.file("config/morvandel/settings.ini")), scale != 1);
+  }
+}
+
+TEST(Window, FullscreenCoversTheDesktopAndTheChoicesAreKept) {
+  test::TempDir dir;
+  copyData(dir);
+  const std::string settings = dir.file("config/morvandel/settings.ini");
+  // A wide desktop, with a window manager to grant fullscreen.
+  const std::string desktop = "MORVANDEL_XVFB_SCREEN=1920x1080x24 MORVANDEL_XVFB_WM=jwm ";
+  {
+    test::GameUnderX game(dir, environment(dir, desktop + "MORVANDEL_GAME_ARGS='--scale 2'"),
+                          test::PointerStart::Resting);
+    EXPECT_EQ(game.windowSize(), "1280x960");
+    game.key("F11", 0.1);
+    EXPECT_EQ(waitForSize(game, "1920x1080"), "1920x1080");
+    EXPECT_NE(readText(settings).find("fullscreen=1"), std::string::npos) << readText(settings);
+    // The picture is 1440 x 1080 in the middle, black bars beside it.
+    std::string middle;
+    game.waitUntil([&] { return (middle = game.screenPixel(960, 540)) != "#000000" && !middle.empty(); }, 60);
+    EXPECT_NE(middle, "#000000");
+    for (const int x : {5, 238, 1682, 1915}) EXPECT_EQ(game.screenPixel(x, 540), "#000000") << x;
+    for (const int x : {242, 1677}) EXPECT_NE(game.screenPixel(x, 540), "#000000") << x;
+    game.key("F11", 0.1);
+    EXPECT_EQ(waitForSize(game, "1280x960"), "1280x960");
+    game.key("alt+Return", 0.1);
+    EXPECT_EQ(waitForSize(game, "1920x1080"), "1920x1080");
+    game.key("m", 0.1);
+    game.waitUntil([&] { return readText(settings).find("mute=1") != std::string::npos; }, 60);
+    const std::string out = game.finish();
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  }
+  const std::string kept = readText(settings);
+  EXPECT_NE(kept.find("scale=2"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("fullscreen=1"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("mute=1"), std::string::npos) << kept;
+  struct stat st {};
+  ASSERT_EQ(stat(dir.file("config/morvandel").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // The next start opens as it was left; the command line wins over the file.
+  for (const char* args : {"", "MORVANDEL_GAME_ARGS=--windowed"}) {
+    SCOPED_TRACE(args);
+    fs::remove(dir.file("commands"));  // the last driver's pipe
+    test::GameUnderX game(dir, environment(dir, desktop + args), test::PointerStart::Resting);
+    const std::string size = *args ? "1280x960" : "1920x1080";
+    EXPECT_EQ(waitForSize(game, size), size);
+    const std::string out = game.finish();
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  }
+}
+
+TEST(Window, AtScaleTwoThePointerChoosesTheRowUnderIt) {
+  test::TempDir dir;
+  copyData(dir);
+  // A screen the doubled window fits on, or the pointer could not reach the row.
+  test::GameUnderX game(dir, environment(dir, "MORVANDEL_XVFB_SCREEN=1600x1200x24 MORVANDEL_GAME_ARGS='--scale 2'"),
+                        test::PointerStart::Resting);
+  // Client (320, 392) is "END GAME": twice that in the window. At 1x the
+  // position would be off the client area and choose nothing.
+  bool ended = false;
+  for (int tap = 0; tap < 20 && !ended; ++tap) {
+    // Two spots on the row in turn: a pointer that has not moved since the
+    // window opened is no choice of the player's, and the window can open
+    // after the first move.
+    game.move(640, tap % 2 == 0 ? 785 : 791);
+    game.click(0.15);
+    ended = game.waitForExit(3);
+  }
+  const std::string out = game.finish();
+  EXPECT_TRUE(ended) << out;
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  EXPECT_FALSE(test::fileExists(dir.file("saves/morvandel/score.dat")));
+}
+
+TEST(Window, ADamagedOrHostileSettingsFileGivesTheDefaultWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* says;  // in the game's output, or null for nothing
+  };
+  const Case cases[] = {
+      {"binary", [](const std::string& p) { test::writeText(p, std::string("scale=4\n\x89PNG\0\xff", 14)); }, "damaged"},
+      {"absurd", [](const std::string& p) { test::writeText(p, "scale=400000\nfullscreen=7\n"); }, "damaged"},
+      {"huge", [](const std::string& p) { test::writeText(p, "scale=3\n" + std::string(1 << 20, ';')); }, "larger"},
+      {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, nullptr},
+      {"folder", [](const std::string& p) { fs::create_directory(p); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    copyData(dir);
+    fs::create_directories(dir.file("config/morvandel"));
+    const std::string path = dir.file("config/morvandel/settings.ini");
+    c.make(path);
+    const auto before = fs::status(path).type();
+    const std::vector<unsigned char> bytes = fs::is_regular_file(path) ? test::readFile(path) : std::vector<unsigned char>{};
+    test::GameUnderX game(dir, environment(dir, ""), test::PointerStart::Resting);
+    EXPECT_EQ(game.windowSize(), "640x480");
+    const std::string out = game.finish();
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+    if (c.says) {
+      EXPECT_NE(out.find(c.says), std::string::npos) << out;
+    }
+    // Left as it was: reading it is no reason to write it.
+    EXPECT_EQ(fs::status(path).type(), before);
+    if (fs::is_regular_file(path)) {
+      EXPECT_EQ(test::readFile(path), bytes);
+    }
+  }
+}
+
+}  // namespace
