@@ -3,7 +3,8 @@
 # monitor does: CPU time of all the process's threads from /proc (utime +
 # stime over a window), resident memory, and, from Mesa's own counters,
 # frames a second and fragments a frame; also the time from launch to the
-# first frame on screen (build/first-frame). The game runs under a private Xvfb
+# first frame on screen (build/first-frame), once with an empty shader cache
+# and then the median of later launches. The game runs under a private Xvfb
 # (-displayfd) with Mesa's llvmpipe, first at the title and then in a run on a
 # full board: the replay of a fixed run (tests/render/golden/run.keys),
 # fast-forwarded with Ctrl to where its board is full, then at normal speed.
@@ -94,15 +95,26 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (
 
 : >"$work/results"
 : >"$work/startup"
-base_env=(env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
-for run in $(seq 1 "$runs"); do
+# Settings of its own, so that no player's (a larger window, say) apply;
+# and a shader cache of its own, so that its first launch is a first
+# launch on a new machine (llvmpipe compiles every shader the first frame
+# draws with) and the others start as a player's later launches do.
+mkdir -p "$work/config" "$work/shader-cache"
+base_env=(env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe XDG_CONFIG_HOME="$work/config"
+  MESA_SHADER_CACHE_DIR="$work/shader-cache" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
+launch_to_first_frame() {
   if [ -n "$pin" ]; then
-    "$first_frame" Morvandel taskset -c "$pin" "${base_env[@]}" "$work/game/morvandel" >>"$work/startup" 2>/dev/null
+    "$first_frame" Morvandel taskset -c "$pin" "${base_env[@]}" "$work/game/morvandel" 2>/dev/null
   else
-    "$first_frame" Morvandel "${base_env[@]}" "$work/game/morvandel" >>"$work/startup" 2>/dev/null
+    "$first_frame" Morvandel "${base_env[@]}" "$work/game/morvandel" 2>/dev/null
   fi
-done
-echo "start-up to the first frame, s: $(tr '\n' ' ' <"$work/startup")(median $(median <"$work/startup"))"
+}
+cold=$(launch_to_first_frame)
+# Start-up varies more than the rest: at least 9 launches.
+launches=$((runs * 3 > 9 ? runs * 3 : 9))
+for _ in $(seq 1 "$launches"); do launch_to_first_frame >>"$work/startup"; done
+echo "start-up to the first frame, s: first launch (empty shader cache) $cold;" \
+  "$launches later launches: $(tr '\n' ' ' <"$work/startup")(median $(median <"$work/startup"))"
 for run in $(seq 1 "$runs"); do
   hud="$work/hud-$run"
   mkdir -p "$hud"
@@ -126,15 +138,13 @@ for run in $(seq 1 "$runs"); do
   title_fps=$(hud_mean "$hud/fps")
   title_frag=$(hud_mean "$hud/ps_invocations")
 
-  # "HISCORE REPLAY": Down marks it, a short tap of Space chooses it; Ctrl
-  # then runs the replay ten ticks a frame up to where the board is full.
-  # Each key is held over a few ticks, so that a tick sees it.
+  # "HISCORE REPLAY": the pointer moved onto its row (client y 342, view y
+  # -0.32) marks it, a short tap of Space chooses it; Ctrl then runs the
+  # replay ten ticks a frame up to where the board is full. Each key is held
+  # over a few ticks, so that a tick sees it.
   xdotool windowfocus --sync "$wid"
-  # With the pointer away the title starts with no row marked: the first
-  # Down marks "GAME START", the second "HISCORE REPLAY".
-  for _ in 1 2; do
-    xdotool keydown Down; sleep 0.1; xdotool keyup Down; sleep 0.2
-  done
+  xdotool mousemove --window "$wid" 320 342
+  sleep 0.2
   xdotool keydown space; sleep 0.05; xdotool keyup space
   sleep 0.5
   xdotool keydown ctrl
