@@ -21,6 +21,18 @@ TEST(Entry, WithoutAnyWindowTheGameSaysSoAndExitsWithOne) {
   EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line: " << out;
 }
 
+TEST(Entry, ABadOptionIsNamedWithTheUsageAndOpensNoWindow) {
+  for (const char* args : {"--scale 9", "--scale", "--scale two", "--volume 3"}) {
+    std::string out;
+    // No display at all: an option that got past the check would fail to open a window instead.
+    const int status =
+        test::runCommand("SDL_VIDEODRIVER=no-such-driver " + std::string(MORVANDEL_GAME) + " " + args + " 2>&1", &out);
+    EXPECT_EQ(status, 2) << args;
+    EXPECT_EQ(out.rfind("morvandel: ", 0), 0u) << out;
+    EXPECT_NE(out.find("usage: morvandel [--scale N]"), std::string::npos) << out;
+  }
+}
+
 TEST(Entry, OffscreenWindowHasTheRequestedClientAreaAndAGlContext) {
   std::string error;
   const platform::WindowRequest request{"Morvandel", 640, 480, nullptr};

@@ -28,10 +28,11 @@ double level(const test::Recording& r, std::size_t from, std::size_t n, double h
 
 constexpr double kMusicHz = 330, kLevelUpHz = 1760, kGroundHz = 2640, kOtherHz = 500;
 
-TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
-  test::TempDir dir;
+// Our sounds beside a copy of the game: a steady music tone and an effect
+// tone each; OpenAL's wave backend records into the returned file.
+std::string prepareSounds(const test::TempDir& dir) {
   // The program reads its data beside itself: a copy of it with our sounds.
-  ASSERT_EQ(test::runCommand("mkdir '" + dir.file("snd") + "'"), 0);
+  EXPECT_EQ(test::runCommand("mkdir '" + dir.file("snd") + "'"), 0);
   for (const char* name : audiotest::kEffectFiles) {
     test::writeFile(dir.file(std::string("snd/") + name), audiotest::wavFile(audiotest::tone(0.1, kOtherHz, 0.2)));
   }
@@ -44,19 +45,26 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
       for (int c = 0; c < 4; ++c) music.push_back(mono[i + (c & 1)]);
     }
     test::writeFile(dir.file("music.wav"), audiotest::wavFile(music, 2));
-    ASSERT_EQ(test::runCommand("oggenc -Q -o '" + dir.file("snd/bgm.ogg") + "' '" + dir.file("music.wav") + "'"), 0);
+    EXPECT_EQ(test::runCommand("oggenc -Q -o '" + dir.file("snd/bgm.ogg") + "' '" + dir.file("music.wav") + "'"), 0);
   }
   test::writeText(dir.file("openal.conf"), "[general]\nsample-type = int16\nchannels = stereo\nfrequency = 44100\n"
                                            "[wave]\nfile = " + dir.file("out.wav") + "\n");
-  const std::string recording = dir.file("out.wav");
-  // The window is 50 ms; a tone counts once it is over 3000.
-  auto firstWindowWith = [](const test::Recording& r, std::size_t from, double hz) {
-    const std::size_t window = r.rate / 20;
-    for (std::size_t at = from; at + window <= r.mono.size(); at += window) {
-      if (level(r, at, window, hz) > 3000) return at;
-    }
-    return r.mono.size();
-  };
+  return dir.file("out.wav");
+}
+
+// The first 50 ms window from `from` on in which the `hz` tone is over 3000
+// (the recording's end when there is none).
+std::size_t firstWindowWith(const test::Recording& r, std::size_t from, double hz) {
+  const std::size_t window = r.rate / 20;
+  for (std::size_t at = from; at + window <= r.mono.size(); at += window) {
+    if (level(r, at, window, hz) > 3000) return at;
+  }
+  return r.mono.size();
+}
+
+TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
+  test::TempDir dir;
+  const std::string recording = prepareSounds(dir);
   std::size_t onset = 0;
   auto musicStarted = [&] {
     const test::Recording r = test::readRecording(recording);
@@ -118,6 +126,52 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   // At most 60 ticks a second: the landing comes 4.9 s or more into the run
   // (the margin is for the mixer catching up in bursts on a busy machine).
   EXPECT_GT(firstGround, onsetSeconds + 3.0) << "a block lands once it has come over the lift";
+}
+
+// M silences the music and the effects of the real game and brings them
+// back, through the real window.
+TEST(AudioEndToEnd, MSilencesTheGameAndBringsItBack) {
+  test::TempDir dir;
+  const std::string recording = prepareSounds(dir);
+  test::GameUnderX game(dir, "ALSOFT_DRIVERS=wave ALSOFT_CONF=" + dir.file("openal.conf") +
+                                 " ASAN_OPTIONS=detect_leaks=0");
+  auto musicStarted = [&] {
+    const test::Recording r = test::readRecording(recording);
+    return r.rate != 0 && firstWindowWith(r, 0, kMusicHz) < r.mono.size();
+  };
+  ASSERT_TRUE(game.waitUntil([&] { return test::readRecording(recording).seconds() > 1.5; }, 120)) << game.finish();
+  bool started = false;
+  for (int tap = 0; tap < 60 && !started; ++tap) {
+    game.key("space", 0.15, 0.2);
+    started = game.waitUntil(musicStarted, 2);
+  }
+  ASSERT_TRUE(started) << game.finish();
+  // The last quarter second of the recording: every tone under `most`, or
+  // the music over `least`.
+  const auto tail = [&](auto check) {
+    return [&, check] {
+      const test::Recording r = test::readRecording(recording);
+      const std::size_t n = r.rate / 4;
+      return r.mono.size() > n && check(r, r.mono.size() - n, n);
+    };
+  };
+  const auto silent = tail([](const test::Recording& r, std::size_t from, std::size_t n) {
+    for (double hz : {kMusicHz, kLevelUpHz, kGroundHz, kOtherHz}) {
+      if (level(r, from, n, hz) > 300) return false;
+    }
+    return true;
+  });
+  const auto playing = tail([](const test::Recording& r, std::size_t from, std::size_t n) {
+    return level(r, from, n, kMusicHz) > 3000;
+  });
+  game.key("m", 0.1);
+  EXPECT_TRUE(game.waitUntil(silent, 60)) << "still sounding after M";
+  game.key("m", 0.1);
+  EXPECT_TRUE(game.waitUntil(playing, 60)) << "no music after the second M";
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  const std::vector<unsigned char> kept = test::readFile(dir.file("config/morvandel/settings.ini"));
+  EXPECT_NE(std::string(kept.begin(), kept.end()).find("mute=0"), std::string::npos);
 }
 
 }  // namespace
