@@ -108,26 +108,48 @@ TEST(Window, FullscreenCoversTheDesktopAndTheChoicesAreKept) {
 }
 
 TEST(Window, AtScaleTwoThePointerChoosesTheRowUnderIt) {
-  test::TempDir dir;
-  copyData(dir);
-  // A screen the doubled window fits on, or the pointer could not reach the row.
-  test::GameUnderX game(dir, environment(dir, "MORVANDEL_XVFB_SCREEN=1600x1200x24 MORVANDEL_GAME_ARGS='--scale 2'"),
-                        test::PointerStart::Resting);
-  // Client (320, 392) is "END GAME": twice that in the window. At 1x the
-  // position would be off the client area and choose nothing.
-  bool ended = false;
-  for (int tap = 0; tap < 20 && !ended; ++tap) {
-    // Two spots on the row in turn: a pointer that has not moved since the
-    // window opened is no choice of the player's, and the window can open
-    // after the first move.
-    game.move(640, tap % 2 == 0 ? 785 : 791);
-    game.click(0.15);
-    ended = game.waitForExit(3);
+  // Window pixels at scale 2. "END GAME" is at view y -0.47 and marks the
+  // pointer within 0.075 of it (client rows 367 .. 414) and within 0.6 of the
+  // centre across (client columns 129 .. 511).
+  struct Spot {
+    int x, y;
+  };
+  struct Case {
+    std::vector<Spot> misses;  // off the row: a tap there chooses nothing
+    Spot hit;                  // on it: a tap ends the game
+  };
+  const Case cases[] = {
+      {{{240, 785}, {640, 700}, {1040, 785}}, {281, 785}},  // left of it, above it, right of it
+      {{{640, 880}}, {998, 810}},                          // below it; its right end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hit.x) + "," + std::to_string(c.hit.y));
+    test::TempDir dir;
+    copyData(dir);
+    // A screen the doubled window fits on, or the pointer could not reach the rows.
+    test::GameUnderX game(dir, environment(dir, "MORVANDEL_XVFB_SCREEN=1600x1200x24 MORVANDEL_GAME_ARGS='--scale 2'"),
+                          test::PointerStart::Resting);
+    // A pointer that has not moved since the window opened is no choice of
+    // the player's, and the window may open after a first move: two moves
+    // off the menu first, then every tap is over a spot that was moved to.
+    game.move(20, 20);
+    game.move(24, 24);
+    for (const Spot& miss : c.misses) {
+      game.move(miss.x, miss.y);
+      game.click(0.15);
+      EXPECT_FALSE(game.waitForExit(3)) << "a tap at " << miss.x << "," << miss.y << " ended the game";
+    }
+    bool ended = false;
+    for (int tap = 0; tap < 20 && !ended; ++tap) {
+      game.move(c.hit.x, c.hit.y + tap % 2);
+      game.click(0.15);
+      ended = game.waitForExit(3);
+    }
+    const std::string out = game.finish();
+    EXPECT_TRUE(ended) << out;
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+    EXPECT_FALSE(test::fileExists(dir.file("saves/morvandel/score.dat")));
   }
-  const std::string out = game.finish();
-  EXPECT_TRUE(ended) << out;
-  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
-  EXPECT_FALSE(test::fileExists(dir.file("saves/morvandel/score.dat")));
 }
 
 TEST(Window, ADamagedOrHostileSettingsFileGivesTheDefaultWindow) {
