@@ -152,6 +152,34 @@ TEST(Window, AtScaleTwoThePointerChoosesTheRowUnderIt) {
   }
 }
 
+// P and the loss of the focus through the real window: "PAUSE" stands
+// over the middle of the picture until P resumes.
+TEST(Window, PAndTheFocusLossPauseARun) {
+  test::TempDir dir;
+  copyData(dir);
+  test::GameUnderX game(dir, environment(dir, "MORVANDEL_XVFB_WM=jwm"));
+  // The row through the middle of the view: white only where a word in the
+  // game's font stands ("START" for the first 120 ticks of a run, "PAUSE").
+  const auto words = [&] { return game.whitePixels(200, 235, 240, 1); };
+  const auto shown = [&] { return words() > 20; };
+  const auto gone = [&] { return words() == 0; };
+  bool started = false;
+  for (int tap = 0; tap < 60 && !started; ++tap) {
+    game.key("space", 0.15, 0.2);
+    started = game.waitUntil(shown, 2);
+  }
+  ASSERT_TRUE(started) << game.finish();
+  ASSERT_TRUE(game.waitUntil(gone, 120)) << "START stays";
+  game.key("p", 0.1);
+  EXPECT_TRUE(game.waitUntil(shown, 60)) << "no PAUSE after P";
+  game.key("p", 0.1);
+  EXPECT_TRUE(game.waitUntil(gone, 60)) << "PAUSE stays after the second P";
+  game.focusAway();
+  EXPECT_TRUE(game.waitUntil(shown, 60)) << "no PAUSE after the focus went";
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
 TEST(Window, ADamagedOrHostileSettingsFileGivesTheDefaultWindow) {
   struct Case {
     const char* name;

@@ -120,6 +120,16 @@ std::string GameUnderX::screenPixel(int x, int y) {
   return answer(*this, path, 60);
 }
 
+int GameUnderX::whitePixels(int x, int y, int width, int height) {
+  const std::string path = dir_ + "/whites";
+  send("whites " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
+       std::to_string(height) + " " + path);
+  const std::string text = answer(*this, path, 60);
+  return text.empty() ? -1 : std::stoi(text);
+}
+
+void GameUnderX::focusAway() { send("focus-away"); }
+
 bool GameUnderX::waitForExit(double ceilingSeconds) {
   const std::string path = dir_ + "/exited";
   send("wait-exit " + path + " " + std::to_string(static_cast<int>(ceilingSeconds + 0.999)));

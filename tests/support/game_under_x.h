@@ -50,6 +50,12 @@ class GameUnderX {
   // The colour of screen pixel (x, y) as "#RRGGBB" (empty when the driver
   // did not answer within a minute).
   std::string screenPixel(int x, int y);
+  // How many pixels of the window's rectangle (x, y, width, height) are
+  // pure white; -1 when the driver did not answer within a minute.
+  int whitePixels(int x, int y, int width, int height);
+  // The window minimised and brought back: it loses the keyboard focus
+  // (under a window manager, MORVANDEL_XVFB_WM).
+  void focusAway();
   // Waits for the game to end by itself, `ceilingSeconds` at most; true
   // when it did.
   bool waitForExit(double ceilingSeconds);

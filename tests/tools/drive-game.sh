@@ -8,6 +8,10 @@
 #                      once it appears)
 #   pixel X Y FILE     the colour of screen pixel (X, Y) written to FILE as
 #                      ImageMagick's "#RRGGBB"
+#   whites X Y W H FILE  how many pixels of the window's W x H rectangle at
+#                      (X, Y) are pure white, written to FILE
+#   focus-away         the window minimised and brought back (it loses the
+#                      focus; needs a window manager)
 #   wait-exit FILE S   waits for the game to end by itself (S seconds at
 #                      most), then writes "ended" or "running" to FILE
 #   close              the window asked to close ($2 is x11-close)
@@ -59,6 +63,11 @@ while read -r -t "$idle_ceiling" -u 4 verb a b c; do
     pixel)
       import -window root -crop "1x1+$a+$b" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 > "$c.part"
       mv "$c.part" "$c" ;;
+    whites)
+      read -r x y width height file <<< "$a $b $c"
+      import -window "$w" -crop "${width}x${height}+$x+$y" -depth 8 txt:- | grep -c '#FFFFFF' > "$file.part"
+      mv "$file.part" "$file" ;;
+    focus-away) xdotool windowminimize "$w" sleep 0.5 windowactivate --sync "$w" ;;
     wait-exit)
       for _ in $(seq 1 $((b * 10))); do
         kill -0 $pid 2>/dev/null || break
