@@ -130,10 +130,10 @@ TEST(Window, AtScaleTwoThePointerChoosesTheRowUnderIt) {
     test::GameUnderX game(dir, environment(dir, "MORVANDEL_XVFB_SCREEN=1600x1200x24 MORVANDEL_GAME_ARGS='--scale 2'"),
                           test::PointerStart::Resting);
     // A pointer that has not moved since the window opened is no choice of
-    // the player's, and the window may open after a first move: two moves
-    // off the menu first, then every tap is over a spot that was moved to.
+    // the player's: the moves start once the title is drawn (its white
+    // "MORVANDEL" in the window's pixels), when the window has long opened.
+    ASSERT_TRUE(game.waitUntil([&] { return game.whitePixels(0, 360, 1280, 80) > 50; }, 120)) << game.finish();
     game.move(20, 20);
-    game.move(24, 24);
     for (const Spot& miss : c.misses) {
       game.move(miss.x, miss.y);
       game.click(0.15);
