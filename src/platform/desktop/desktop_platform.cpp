@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/event_queue.h"
@@ -141,10 +142,25 @@ bool driverRequested(const char* driver) {
   return false;
 }
 
+// SDL opens the X input method as it starts, in the environment's locale;
+// in a UTF-8 locale Xlib then reads that locale's whole Compose table (11 to
+// 17 ms of the launch here, 2 ms in C). The game reads key states and takes
+// no text, so SDL starts in the C locale, and the environment is put back
+// as it was at once. Nothing else runs yet to see the change.
+bool startVideo() {
+  const char* previous = std::getenv("LC_ALL");
+  const std::string kept = previous ? previous : "";
+  setenv("LC_ALL", "C", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (previous) setenv("LC_ALL", kept.c_str(), 1);
+  else unsetenv("LC_ALL");
+  return started;
+}
+
 }  // namespace
 
 bool openWindow(const WindowRequest& request, std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!startVideo()) {
     error = SDL_GetError();
     return false;
   }
