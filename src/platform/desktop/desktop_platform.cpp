@@ -173,10 +173,12 @@ bool openWindow(const WindowRequest& request, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  // Before the window shows: a move the player makes once it is up is then
+  // never taken for where the pointer rested.
+  desktop::notePointerAtOpen();
   const bool opened = openGlWindow(request, true, error);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
   if (opened) desktop::startGamepads();  // without them the keyboard and mouse still play
-  if (opened) desktop::notePointerAtOpen();
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }

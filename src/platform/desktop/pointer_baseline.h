@@ -12,7 +12,8 @@
 
 namespace platform::desktop {
 
-// Notes the pointer's place on the screen; called once the window is open.
+// Notes the pointer's place on the screen; called once video is up, just
+// before the window is shown.
 void notePointerAtOpen();
 // True for a pointer motion report while the pointer is still where it was
 // when the window opened (the report is then no move of the player's).
