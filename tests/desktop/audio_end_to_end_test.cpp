@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,17 @@ std::size_t firstWindowWith(const test::Recording& r, std::size_t from, double h
   return r.mono.size();
 }
 
+// Taps Space at the title until `started` holds (the music plays): a tap
+// while the game still loads can be lost, and a later one falls into the
+// run and only works the flaps. False when a minute of taps did not start it.
+bool tapUntil(test::GameUnderX& game, const std::function<bool()>& started) {
+  for (int tap = 0; tap < 60; ++tap) {
+    game.key("space", 0.15, 0.2);
+    if (game.waitUntil(started, 2)) return true;
+  }
+  return false;
+}
+
 TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   test::TempDir dir;
   const std::string recording = prepareSounds(dir);
@@ -81,15 +93,8 @@ TEST(AudioEndToEnd, TheGameOnTheWaveBackendPlaysTheMusicAndTheEffects) {
   // the main loop: some silent title first.
   ASSERT_TRUE(game.waitUntil([&] { return test::readRecording(recording).seconds() > 1.5; }, 120)) << game.finish();
   // Start a run with a tap on "GAME START" (the pointer over its row, so
-  // the mark is on it). A tap while the game still loads can be lost: tap
-  // again until the music plays; a later one falls into the run and only
-  // works the flaps.
-  bool started = false;
-  for (int tap = 0; tap < 60 && !started; ++tap) {
-    game.key("space", 0.15, 0.2);
-    started = game.waitUntil(musicStarted, 2);
-  }
-  ASSERT_TRUE(started) << game.finish();
+  // the mark is on it).
+  ASSERT_TRUE(tapUntil(game, musicStarted)) << game.finish();
   // The first block lands 294 ticks into a run left alone: half a minute
   // at 10 frames a second. Half a second more, to hear it whole.
   const bool landed = game.waitUntil(
@@ -140,12 +145,7 @@ TEST(AudioEndToEnd, MSilencesTheGameAndBringsItBack) {
     return r.rate != 0 && firstWindowWith(r, 0, kMusicHz) < r.mono.size();
   };
   ASSERT_TRUE(game.waitUntil([&] { return test::readRecording(recording).seconds() > 1.5; }, 120)) << game.finish();
-  bool started = false;
-  for (int tap = 0; tap < 60 && !started; ++tap) {
-    game.key("space", 0.15, 0.2);
-    started = game.waitUntil(musicStarted, 2);
-  }
-  ASSERT_TRUE(started) << game.finish();
+  ASSERT_TRUE(tapUntil(game, musicStarted)) << game.finish();
   // The last quarter second of the recording: every tone under `most`, or
   // the music over `least`.
   const auto tail = [&](auto check) {

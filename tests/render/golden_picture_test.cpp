@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/sim_runner.h"
+#include "render/read_png.h"
 #include "render/texture.h"
 
 namespace {
@@ -21,13 +22,6 @@ const std::string kGolden = MORVANDEL_SOURCE_DIR "/tests/render/golden/";
 // overheat, on a 7-link chain with LEVEL UP, after a 16-link chain, on the
 // full board and at its GAME OVER.
 const int kFrames[] = {5, 90, 250, 440, 512, 576, 660, 940, 960};
-
-DecodedImage readPng(const std::string& path) {
-  DecodedImage image;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file && decodePng(file, image) != 0) std::fclose(file);
-  return image;
-}
 
 std::string shotName(int frame) { return "frame-" + std::to_string(frame) + ".png"; }
 
@@ -49,8 +43,8 @@ TEST(GoldenPicture, FixedFramesOfAFixedSessionAreDrawnAsBefore) {
   // Pictures that differ are kept beside the build for a look.
   const std::string keep = std::string(MORVANDEL_BUILD_DIR) + "/golden-differences/";
   for (int frame : kFrames) {
-    const DecodedImage want = readPng(kGolden + shotName(frame));
-    const DecodedImage got = readPng(dir.file(shotName(frame)));
+    const DecodedImage want = test::readPng(kGolden + shotName(frame));
+    const DecodedImage got = test::readPng(dir.file(shotName(frame)));
     ASSERT_EQ(want.width, 640u) << shotName(frame);
     ASSERT_EQ(got.width, want.width) << shotName(frame);
     ASSERT_EQ(got.height, want.height) << shotName(frame);

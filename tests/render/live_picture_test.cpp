@@ -17,6 +17,7 @@
 #include "game/sim_runner.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
+#include "render/read_png.h"
 #include "render/texture.h"
 #include "sim/script/key_script.h"
 
@@ -40,13 +41,6 @@ std::uint64_t digestOf(const DecodedImage& image) {
     h *= 1099511628211ull;
   }
   return h;
-}
-
-DecodedImage readPng(const std::string& path) {
-  DecodedImage image;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file && decodePng(file, image) != 0) std::fclose(file);
-  return image;
 }
 
 TEST(LivePicture, ThePlayersWindowDrawsTheGoldenSessionAsBefore) {
@@ -88,7 +82,7 @@ TEST(LivePicture, ThePlayersWindowDrawsTheGoldenSessionAsBefore) {
     frameStep(*game, mask);
     if (want == kDigests.end()) continue;
     ASSERT_TRUE(game->renderer->lastScreenshotWritten()) << frame;
-    const std::uint64_t got = digestOf(readPng(shot));
+    const std::uint64_t got = digestOf(test::readPng(shot));
     if (got != want->second) {
       std::filesystem::create_directories(keep);
       std::filesystem::copy_file(shot, keep + std::filesystem::path(shot).filename().string(),

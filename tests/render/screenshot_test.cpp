@@ -5,18 +5,12 @@
 #include "game/frame_fill.h"
 #include "render/frame_fixture.h"
 #include "render/screenshot.h"
+#include "render/read_png.h"
 #include "render/texture.h"
 
 namespace {
 
 class Screenshot : public test::FrameTest {};
-
-DecodedImage readPng(const std::string& path) {
-  DecodedImage image;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file && decodePng(file, image) != 0) std::fclose(file);
-  return image;
-}
 
 TEST_F(Screenshot, TheRequestedFrameIsWrittenAsDrawnTopRowFirst) {
   test::TempDir dir;
@@ -30,7 +24,7 @@ TEST_F(Screenshot, TheRequestedFrameIsWrittenAsDrawnTopRowFirst) {
   renderer().composeFrame(frameOf(game()));
   std::vector<std::uint8_t> frame(640 * 480 * 3);
   readBackBuffer(frame.data(), 640, 480);
-  const DecodedImage shot = readPng(path);
+  const DecodedImage shot = test::readPng(path);
   ASSERT_EQ(shot.width, 640u);
   ASSERT_EQ(shot.height, 480u);
   std::size_t differing = 0;
