@@ -36,6 +36,8 @@ class Character {
   // Allocates the four arrays for the counts already stored.
   virtual void build();
   virtual void update();
+  // Keeps the fourth slot; draws nothing. The renderer draws the board
+  // pieces (render/board_draw.h), so the board needs no graphics.
   virtual void draw() const;
 
  protected:
@@ -50,7 +52,6 @@ class Grid : public virtual Character {
   int row = 0;     // counted downward from the top row 0; centre at y = -2 * row * cellSize
 
   void build() override;  // the unit square: 4 vertices, indices 0 1 2 3 0
-  void draw() const override;   // outline; never reached in play
 
  protected:
   ~Grid() = default;
@@ -67,7 +68,6 @@ class Panel : public Grid {
   float flapAngle = 90.0f;  // degrees: 90 hanging open, 0 flat (closed)
 
   void update() override;  // slide-in decay of offsetX
-  void draw() const override;
 
  protected:
   ~Panel() = default;
@@ -93,8 +93,6 @@ class Block : public Grid {
   int timer = 0;     // ticks; restarts at creation, landing and clearing
   ChainGroup* group = nullptr;  // not owned
 
-  void draw() const override;
-
  protected:
   ~Block() = default;
 };
@@ -110,7 +108,7 @@ void setRing(Block& block, float inner, float outer);
 // inside the one of half-width `outer`.
 void ringShape(float* vertices, float inner, float outer);
 
-// Owner of the panel list; draws panels, then flaps.
+// Owner of the panel list and of the mesh every flap shares.
 class PanelHolder final : public Character {
  public:
   List<Panel>* cursor = nullptr;          // loop variable of the holder's walks
@@ -122,7 +120,6 @@ class PanelHolder final : public Character {
 
   void build() override;
   void update() override;
-  void draw() const override;
 };
 
 // Owner of the block list.
@@ -135,7 +132,6 @@ class BlockHolder final : public Character {
   ~BlockHolder();
 
   void build() override;
-  void draw() const override;
 };
 
 // A plain Character used as a mesh holder (renderer meshes, the flap mesh).

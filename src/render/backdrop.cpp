@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/draw_stream.h"
 #include "render/renderer.h"
 
 namespace {
@@ -39,7 +40,7 @@ const Panel* referencePanel(const PanelHolder& panels, int column, int row) {
   return nullptr;
 }
 
-void drawQuadFan() { glDrawArrays(GL_TRIANGLE_FAN, 0, 4); }
+void drawQuadFan(DrawStream& gl) { gl.drawArrays(GL_TRIANGLE_FAN, 0, 4); }
 
 // The scanline colours: left edge (1, 1, 1, alpha), right edge (rightGrey,
 // rightGrey, rightGrey, alpha), 4 floats for each of the 200 vertices.
@@ -112,65 +113,69 @@ void themeTargetsFor(int levelLeft, float targets[3][3]) {
 }
 
 void Renderer::drawBackdrop(const Frame& frame) const {
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glEnableClientState(GL_VERTEX_ARRAY);
+  DrawStream& gl = *stream_;
+  gl.enable(GL_BLEND);
+  gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl.enableClientState(GL_VERTEX_ARRAY);
 
-  glEnableClientState(GL_COLOR_ARRAY);
-  glVertexPointer(3, GL_FLOAT, 0, backdropVertices);
-  glColorPointer(4, GL_FLOAT, 0, backdropColours);
+  gl.enableClientState(GL_COLOR_ARRAY);
+  gl.vertexPointer(3, backdropVertices);
+  gl.colorPointer(backdropColours);
   // The gradient is opaque and covers the view: drawn without blending it
   // gives the same pixels, and a software rasteriser need not read the
   // buffer under it.
-  glDisable(GL_BLEND);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 10);
-  glEnable(GL_BLEND);
+  gl.disable(GL_BLEND);
+  gl.drawArrays(GL_TRIANGLE_FAN, 0, 10);
+  gl.enable(GL_BLEND);
   drawScanlines();
-  glDisableClientState(GL_COLOR_ARRAY);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  gl.disableClientState(GL_COLOR_ARRAY);
+  gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
   drawCrosses(frame);
   drawBoardBands(frame);
 }
 
 void Renderer::drawScanlines() const {
+  DrawStream& gl = *stream_;
   // Lit up while the level-up flash runs: brightest 18 frames in.
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
   const float t = static_cast<float>(static_cast<double>(levelUpCountdown) / levelUpDuration);
   const float a = t < 0.8f ? static_cast<float>(t / static_cast<double>(0.8f))
                            : static_cast<float>((1 - static_cast<double>(t)) / 0.2f);
   const float c = static_cast<float>(0.1f + static_cast<double>(0.1f) * a * a);
   float colours[200 * 4];
   colourScanlines(colours, a, c);
-  glVertexPointer(3, GL_FLOAT, 0, scanlineMesh->vertices.get());
-  glColorPointer(4, GL_FLOAT, 0, colours);
-  glDrawElements(GL_TRIANGLES, 300, GL_UNSIGNED_SHORT, scanlineMesh->indices.get());
+  gl.vertexPointer(3, scanlineMesh->vertices.get());
+  gl.colorPointer(colours);
+  gl.drawElements(GL_TRIANGLES, 300, scanlineMesh->indices.get());
 }
 
 void Renderer::drawCrosses(const Frame& frame) const {
-  glVertexPointer(3, GL_FLOAT, 0, crossMesh->vertices.get());
-  glPushMatrix();
-  glTranslatef(-0.65f, -0.3f, 0);
-  glRotatef(spinAngle, 0, 0, 1);
-  glScalef(0.85f, 0.85f, 1);
-  glColor4f(1, 1, 1, 0.15f);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 14);
-  glPopMatrix();
+  DrawStream& gl = *stream_;
+  gl.vertexPointer(3, crossMesh->vertices.get());
+  gl.pushMatrix();
+  gl.translate(-0.65f, -0.3f, 0);
+  gl.rotate(spinAngle, 0, 0, 1);
+  gl.scale(0.85f, 0.85f, 1);
+  gl.color(1, 1, 1, 0.15f);
+  gl.drawArrays(GL_TRIANGLE_FAN, 0, 14);
+  gl.popMatrix();
 
   // Cross B glows while a chain runs, brighter for longer chains.
   const float f = std::min(static_cast<float>(frame.chainTime / 30.0), 1.0f);
   const float glow =
       std::min(1.0f, static_cast<float>((static_cast<double>(0.1f) * frame.chain + 1) * f * 0.05f + 0.02f));
-  glPushMatrix();
-  glTranslatef(0.65f, -0.5f, 0);
-  glRotatef(static_cast<float>(10 - static_cast<double>(spinAngle)), 0, 0, 1);
-  glScalef(0.65f, 0.65f, 1);
-  glColor4f(1, 1, 1, glow);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 14);
-  glPopMatrix();
+  gl.pushMatrix();
+  gl.translate(0.65f, -0.5f, 0);
+  gl.rotate(static_cast<float>(10 - static_cast<double>(spinAngle)), 0, 0, 1);
+  gl.scale(0.65f, 0.65f, 1);
+  gl.color(1, 1, 1, glow);
+  gl.drawArrays(GL_TRIANGLE_FAN, 0, 14);
+  gl.popMatrix();
 }
 
 void Renderer::drawBoardBands(const Frame& frame) const {
+  DrawStream& gl = *stream_;
   const Field* field = frame.field;
   if (!field) return;
   const float s = field->zoom;
@@ -180,58 +185,59 @@ void Renderer::drawBoardBands(const Frame& frame) const {
   const Panel* p1 = frame.panels ? referencePanel(*frame.panels, 0, 1) : nullptr;
   const Panel* pn = frame.panels ? referencePanel(*frame.panels, 0, field->rows - 1) : nullptr;
 
-  glVertexPointer(3, GL_FLOAT, 0, screenQuad);
+  gl.vertexPointer(3, screenQuad);
   if (p1) {
     // Row band: white across the width, centred on the top row.
-    glPushMatrix();
-    glTranslatef(0, mul(static_cast<double>(p1->y) + mul(2, p1->scale) - cy, s), 0);
-    glScalef(1, mul(1.2f, s), 1);
-    glColor4f(1, 1, 1, 0.5f);
-    drawQuadFan();
-    glPopMatrix();
+    gl.pushMatrix();
+    gl.translate(0, mul(static_cast<double>(p1->y) + mul(2, p1->scale) - cy, s), 0);
+    gl.scale(1, mul(1.2f, s), 1);
+    gl.color(1, 1, 1, 0.5f);
+    drawQuadFan(gl);
+    gl.popMatrix();
   }
   // Lane column over the lift.
-  glPushMatrix();
-  glTranslatef(mul(static_cast<double>(kLiftX) - cx, s), 0, 0);
-  glScalef(mul(1.2f, s), 1, 1);
-  glColor4f(0.3f, 0.3f, 0.3f, 0.8f);
-  drawQuadFan();
-  glPopMatrix();
+  gl.pushMatrix();
+  gl.translate(mul(static_cast<double>(kLiftX) - cx, s), 0, 0);
+  gl.scale(mul(1.2f, s), 1, 1);
+  gl.color(0.3f, 0.3f, 0.3f, 0.8f);
+  drawQuadFan(gl);
+  gl.popMatrix();
   if (!p1 || !pn) return;
 
   // Board backing: darkens from P1's top edge to two half-cells below Pn.
   const double h = p1->scale;
-  glPushMatrix();
-  glTranslatef(0, mul((static_cast<double>(p1->y) + pn->y) / 2 - h / 2 - cy, s), 0);
-  glScalef(1, static_cast<float>(mul(static_cast<double>(p1->y) - pn->y + mul(3, p1->scale), s) / 2.0), 1);
-  glColor4f(0, 0, 0, 0.5f);
-  drawQuadFan();
-  glPopMatrix();
+  gl.pushMatrix();
+  gl.translate(0, mul((static_cast<double>(p1->y) + pn->y) / 2 - h / 2 - cy, s), 0);
+  gl.scale(1, static_cast<float>(mul(static_cast<double>(p1->y) - pn->y + mul(3, p1->scale), s) / 2.0), 1);
+  gl.color(0, 0, 0, 0.5f);
+  drawQuadFan(gl);
+  gl.popMatrix();
   if (frame.mode != FrameMode::Title) drawGauge(frame, *p1, *pn);
 }
 
 void Renderer::drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const {
+  DrawStream& gl = *stream_;
   const Field& field = *frame.field;
   const float s = field.zoom;
   // Gauge track, rising from the foot of column 0 over the first 60 ticks.
-  glVertexPointer(3, GL_FLOAT, 0, barQuad);
-  glPushMatrix();
-  glTranslatef(mul(static_cast<double>(pn.x) - mul(2, pn.scale) - field.viewX, s),
+  gl.vertexPointer(3, barQuad);
+  gl.pushMatrix();
+  gl.translate(mul(static_cast<double>(pn.x) - mul(2, pn.scale) - field.viewX, s),
                mul(static_cast<double>(pn.y) - pn.scale - field.viewY, s), 0);
-  glRotatef(90, 0, 0, 1);
+  gl.rotate(90, 0, 0, 1);
   const int n = std::min(frame.playTicks, 60);
   const float length = static_cast<float>(
       static_cast<double>(mul(static_cast<float>(static_cast<double>(p1.y) - pn.y + p1.scale), s)) * n / 60.0);
-  glScalef(length, 0.02f, 1);
-  glColor4f(0, 0, 0, 0.6f);
-  drawQuadFan();
+  gl.scale(length, 0.02f, 1);
+  gl.color(0, 0, 0, 0.6f);
+  drawQuadFan(gl);
 
   // Heat bar inside the track, light blue when cool, orange at full heat.
   const float k = frame.heat;
-  glScalef(k, 0.8f, 0.8f);
-  glColor4f(static_cast<float>(0.3f + mul(0.7f, k)),
+  gl.scale(k, 0.8f, 0.8f);
+  gl.color(static_cast<float>(0.3f + mul(0.7f, k)),
             static_cast<float>(0.6f - mul(0.4f, std::max(static_cast<float>(k - static_cast<double>(0.5f)), 0.0f))),
             static_cast<float>(1 - mul(0.9f, k)), 1);
-  drawQuadFan();
-  glPopMatrix();
+  drawQuadFan(gl);
+  gl.popMatrix();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "render/draw_stream.h"
 #include "render/renderer.h"
 #include "render/text.h"
 
@@ -17,13 +18,13 @@ int length(const char* text) {
 }
 
 // Two half-black copies side by side under a white one, all centred.
-void drawShadowed(const char* text, float shadowY, float whiteY, float size, std::uint32_t texture) {
+void drawShadowed(DrawStream& gl, const char* text, float shadowY, float whiteY, float size, std::uint32_t texture) {
   const int n = length(text);
-  glColor4f(0, 0, 0, 0.5f);
-  drawText(text, n, -0.01f, shadowY, size, size, texture, true);
-  drawText(text, n, 0.01f, shadowY, size, size, texture, true);
-  glColor4f(1, 1, 1, 1);
-  drawText(text, n, 0, whiteY, size, size, texture, true);
+  gl.color(0, 0, 0, 0.5f);
+  drawText(gl, text, n, -0.01f, shadowY, size, size, texture, true);
+  drawText(gl, text, n, 0.01f, shadowY, size, size, texture, true);
+  gl.color(1, 1, 1, 1);
+  drawText(gl, text, n, 0, whiteY, size, size, texture, true);
 }
 
 constexpr const char* kMenuItems[4] = {"", "GAME START     ", "HISCORE REPLAY ", "END GAME       "};
@@ -32,97 +33,100 @@ constexpr const char* kRankSuffix[4] = {"ST ", "ND ", "RD ", "TH "};
 }  // namespace
 
 void Renderer::drawOverlay(const Frame& frame) const {
-  glLoadIdentity();
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisable(GL_TEXTURE_2D);
+  DrawStream& gl = *stream_;
+  gl.loadIdentity();
+  gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl.disable(GL_TEXTURE_2D);
 
   if (frame.mode == FrameMode::Title) {
     // The view darkens to half over the first second of the title screen.
     const float veil = static_cast<float>(std::min(frame.modeTicks, 60) / 60.0 * static_cast<double>(0.5f));
-    glVertexPointer(3, GL_FLOAT, 0, screenQuad);
-    glColor4f(0, 0, 0, veil);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    gl.vertexPointer(3, screenQuad);
+    gl.color(0, 0, 0, veil);
+    gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
   }
 
   if (frame.chain != 0) {
     const float f = std::min(static_cast<float>(frame.chainTime / 30.0), 1.0f);
-    glPushMatrix();
-    glTranslatef(0.5f, 0.42f, 0);
-    glRotatef(-spinAngle, 0, 0, 1);
-    glScalef(0.1f, 0.1f, 1);
-    glColor4f(1, 1, 1, static_cast<float>(static_cast<double>(0.15f) * f));
-    glVertexPointer(3, GL_FLOAT, 0, crossMesh->vertices.get());
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 14);
-    glPopMatrix();
+    gl.pushMatrix();
+    gl.translate(0.5f, 0.42f, 0);
+    gl.rotate(-spinAngle, 0, 0, 1);
+    gl.scale(0.1f, 0.1f, 1);
+    gl.color(1, 1, 1, static_cast<float>(static_cast<double>(0.15f) * f));
+    gl.vertexPointer(3, crossMesh->vertices.get());
+    gl.drawArrays(GL_TRIANGLE_FAN, 0, 14);
+    gl.popMatrix();
 
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, f);
+    gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.enable(GL_TEXTURE_2D);
+    gl.color(1, 1, 1, f);
     char text[kTextBuffer];
     const int n = formattedLength(std::snprintf(text, sizeof text, "%2d CHAIN", frame.chain), kTextBuffer);
-    drawText(text, n, 0.47f, 0.45f, 0.06f, 0.06f, fontTextureSharp, false);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisable(GL_TEXTURE_2D);
+    drawText(gl, text, n, 0.47f, 0.45f, 0.06f, 0.06f, fontTextureSharp, false);
+    gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.disable(GL_TEXTURE_2D);
 
     // Chain-time bar: 0.002 view units per tick left.
-    glPushMatrix();
-    glTranslatef(0.58f, 0.37f, 0);
-    glScalef(static_cast<float>(frame.chainTime * static_cast<double>(0.002f)), 0.02f, 1);
-    glColor4f(0.2f, 0.5f, 0.9f, 0.95f);
-    glVertexPointer(3, GL_FLOAT, 0, barQuad);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glPopMatrix();
+    gl.pushMatrix();
+    gl.translate(0.58f, 0.37f, 0);
+    gl.scale(static_cast<float>(frame.chainTime * static_cast<double>(0.002f)), 0.02f, 1);
+    gl.color(0.2f, 0.5f, 0.9f, 0.95f);
+    gl.vertexPointer(3, barQuad);
+    gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
+    gl.popMatrix();
   }
 
-  glEnable(GL_TEXTURE_2D);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glColor4f(1, 1, 1, 1);
+  gl.enable(GL_TEXTURE_2D);
+  gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl.color(1, 1, 1, 1);
   switch (frame.mode) {
     case FrameMode::Title:
       drawTitle(frame);
       break;
     case FrameMode::Play:
-      if (frame.playTicks < 120) drawShadowed("START", 0, 0, 0.15f, fontTexture);
+      if (frame.playTicks < 120) drawShadowed(gl, "START", 0, 0, 0.15f, fontTexture);
       break;
     case FrameMode::GameOver:
-      drawShadowed("GAME OVER", -0.02f, 0, 0.15f, fontTexture);
+      drawShadowed(gl, "GAME OVER", -0.02f, 0, 0.15f, fontTexture);
       break;
   }
 
   // A run that ends in a lock-out leaves the count where it stopped (it runs
   // down only in play): the message belongs to the run alone.
   if (frame.mode == FrameMode::Play && frame.overheatTicks != 0) {
-    drawText("OVERHEAT", 8, 0, 0.2f, 0.1f, 0.1f, fontTexture, true);
+    drawText(gl, "OVERHEAT", 8, 0, 0.2f, 0.1f, 0.1f, fontTexture, true);
   }
 
   if (levelUpCountdown != 0) {
     const double fade = 2.0 * levelUpCountdown / levelUpDuration;
-    glColor4f(1, 1, 1, static_cast<float>(std::min(fade, 1.0)));
-    drawText("LEVEL UP", 8, 0, 0, 0.15f, 0.15f, fontTexture, true);
-    glColor4f(1, 1, 1, 1);
+    gl.color(1, 1, 1, static_cast<float>(std::min(fade, 1.0)));
+    drawText(gl, "LEVEL UP", 8, 0, 0, 0.15f, 0.15f, fontTexture, true);
+    gl.color(1, 1, 1, 1);
   }
 
   if (frame.paused) drawPause();
 
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_BLEND);
+  gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl.disable(GL_TEXTURE_2D);
+  gl.disable(GL_BLEND);
 }
 
 void Renderer::drawPause() const {
+  DrawStream& gl = *stream_;
   // The frozen run darkens under the word, so that nobody takes it for play.
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisable(GL_TEXTURE_2D);
-  glVertexPointer(3, GL_FLOAT, 0, screenQuad);
-  glColor4f(0, 0, 0, 0.5f);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-  glEnable(GL_TEXTURE_2D);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  drawShadowed("PAUSE", -0.02f, 0, 0.15f, fontTexture);
+  gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl.disable(GL_TEXTURE_2D);
+  gl.vertexPointer(3, screenQuad);
+  gl.color(0, 0, 0, 0.5f);
+  gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
+  gl.enable(GL_TEXTURE_2D);
+  gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
+  drawShadowed(gl, "PAUSE", -0.02f, 0, 0.15f, fontTexture);
 }
 
 void Renderer::drawTitle(const Frame& frame) const {
-  drawShadowed("MORVANDEL", 0.1f, 0.12f, 0.15f, fontTexture);
+  DrawStream& gl = *stream_;
+  drawShadowed(gl, "MORVANDEL", 0.1f, 0.12f, 0.15f, fontTexture);
 
   char text[kTextBuffer];
   for (int i = 1; i <= 3; ++i) {
@@ -130,11 +134,11 @@ void Renderer::drawTitle(const Frame& frame) const {
     const bool selected = i == frame.menuCursor;
     const int n = formattedLength(std::snprintf(text, sizeof text, "%s%s", selected ? ">" : " ", kMenuItems[i]),
                                   kTextBuffer);
-    glColor4f(1, 1, 1, selected ? 1.0f : 0.3f);
-    drawText(text, n, 0, frame.menuItemY[i], 0.08f, 0.08f, fontTexture, true);
+    gl.color(1, 1, 1, selected ? 1.0f : 0.3f);
+    drawText(gl, text, n, 0, frame.menuItemY[i], 0.08f, 0.08f, fontTexture, true);
   }
 
-  glColor4f(1, 1, 1, 1);
+  gl.color(1, 1, 1, 1);
   int e = 0;
   for (; e < frame.hiscoreCount && e < kFrameScoreRows; ++e) {
     const FrameScoreRow& entry = frame.hiscores[e];
@@ -142,18 +146,18 @@ void Renderer::drawTitle(const Frame& frame) const {
                                                 kRankSuffix[std::min(e, 3)], entry.score, entry.level),
                                   kTextBuffer);
     const float y = static_cast<float>(0.72f - static_cast<double>(0.08f) * e);
-    drawText(text, n, -0.8f, y, 0.05f, 0.05f, fontTextureSharp, false);
+    drawText(gl, text, n, -0.8f, y, 0.05f, 0.05f, fontTextureSharp, false);
     if (e == frame.newRank) {
       // The new entry glows from 0.5 to 0 and back every 120 ticks.
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+      gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
       const int p = std::abs(frame.modeTicks % 120 - 60);
-      glColor4f(1, 1, 1, static_cast<float>(p / 60.0 * static_cast<double>(0.5f)));
-      drawText(text, n, -0.805f, y, 0.05f, 0.05f, fontTextureSharp, false);
-      drawText(text, n, -0.795f, y, 0.05f, 0.05f, fontTextureSharp, false);
-      glColor4f(1, 1, 1, 1);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      gl.color(1, 1, 1, static_cast<float>(p / 60.0 * static_cast<double>(0.5f)));
+      drawText(gl, text, n, -0.805f, y, 0.05f, 0.05f, fontTextureSharp, false);
+      drawText(gl, text, n, -0.795f, y, 0.05f, 0.05f, fontTextureSharp, false);
+      gl.color(1, 1, 1, 1);
+      gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
   }
 
-  drawText("~:DECIDE -:SELECT", 17, 0, -0.7f, 0.05f, 0.05f, fontTextureSharp, true);
+  drawText(gl, "~:DECIDE -:SELECT", 17, 0, -0.7f, 0.05f, 0.05f, fontTextureSharp, true);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 #include "platform/view_fit.h"
+#include "render/board_draw.h"
+#include "render/draw_stream.h"
 #include "render/texture.h"
 #include "render/view.h"
 
@@ -47,28 +49,29 @@ void buildScanlines(Character& mesh) {
 // bottom): all of it at the client size; in a larger window or fullscreen
 // the centred 4:3 rectangle, drawn at that size, with black bars beside it
 // (cleared here, then kept out by the scissor).
-platform::ViewRect pictureRect() {
+platform::ViewRect pictureRect(DrawStream& gl) {
   int width = clientWidth, height = clientHeight;
   if (!platform::drawableSize(width, height)) return {0, 0, clientWidth, clientHeight};
   platform::ViewRect view = platform::fitView(width, height, clientWidth, clientHeight);
   view.y = height - view.y - view.height;
   const bool bars = view.width != width || view.height != height;
   if (bars) {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClearColor(1, 1, 1, 1);
-    glScissor(view.x, view.y, view.width, view.height);
-    glEnable(GL_SCISSOR_TEST);
+    gl.disable(GL_SCISSOR_TEST);
+    gl.clearColor(0, 0, 0, 1);
+    gl.clear();
+    gl.clearColor(1, 1, 1, 1);
+    gl.scissor(view.x, view.y, view.width, view.height);
+    gl.enable(GL_SCISSOR_TEST);
   } else {
-    glDisable(GL_SCISSOR_TEST);
+    gl.disable(GL_SCISSOR_TEST);
   }
   return view;
 }
 
 }  // namespace
 
-Renderer::Renderer(const std::string& dataFolder) {
+Renderer::Renderer(const std::string& dataFolder)
+    : stream_(std::make_unique<DrawStream>()) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -90,48 +93,54 @@ Renderer::~Renderer() {
   glDeleteTextures(3, textures);
 }
 
-void Renderer::composeFrame(const Frame& frame) const {
+void Renderer::composeFrame(const Frame& frame) {
+  stream_->begin(DrawStream::Mode::Direct, 0, 0);
+  drawPicture(frame);
+}
+
+void Renderer::drawPicture(const Frame& frame) const {
+  DrawStream& gl = *stream_;
   // The state every frame leaves behind, also for the first frame after
   // someone else drew in this context.
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_DEPTH_TEST);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
+  gl.disable(GL_TEXTURE_2D);
+  gl.disable(GL_DEPTH_TEST);
+  gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl.disableClientState(GL_COLOR_ARRAY);
   // Every draw is blended with the source alpha as the source factor, or
   // opaque: a fragment of alpha 0 leaves its pixel as it was, so dropping it
   // changes nothing, and the rasteriser skips its blend and write (most of
   // a glyph cell or a sheet strip is fully transparent).
-  glEnable(GL_ALPHA_TEST);
-  glAlphaFunc(GL_GREATER, 0);
+  gl.enable(GL_ALPHA_TEST);
+  gl.alphaFunc(GL_GREATER, 0);
   // Nothing tests depth, so only colour is cleared.
-  const platform::ViewRect view = pictureRect();
-  glClear(GL_COLOR_BUFFER_BIT);
+  const platform::ViewRect view = pictureRect(gl);
+  gl.clear();
   // A square viewport of the picture's width showing its vertical middle:
   // view y runs from -H/W to H/W on screen.
-  glViewport(view.x, view.y - ((view.width - view.height) >> 1), view.width, view.width);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+  gl.viewport(view.x, view.y - ((view.width - view.height) >> 1), view.width, view.width);
+  gl.matrixMode(GL_PROJECTION);
+  gl.loadIdentity();
+  gl.matrixMode(GL_MODELVIEW);
+  gl.loadIdentity();
 
   drawBackdrop(frame);
   drawHud(frame);
 
   // Board pass: board units mapped by the field's zoom around its view centre.
-  glColor4f(0, 0, 0, 1);
+  gl.color(0, 0, 0, 1);
   if (const Field* field = frame.field) {
-    glScalef(field->zoom, field->zoom, 1);
-    glTranslatef(-field->viewX, -field->viewY, 0);
+    gl.scale(field->zoom, field->zoom, 1);
+    gl.translate(-field->viewX, -field->viewY, 0);
   }
-  glBindTexture(GL_TEXTURE_2D, panelTexture);
-  if (frame.panels && frame.mode != FrameMode::Title) frame.panels->draw();
-  if (frame.blocks) frame.blocks->draw();
+  gl.bindTexture(panelTexture);
+  if (frame.panels && frame.mode != FrameMode::Title) drawPanels(gl, *frame.panels);
+  if (frame.blocks) drawBlocks(gl, *frame.blocks);
 
   drawOverlay(frame);
-  glDisable(GL_ALPHA_TEST);
+  gl.disable(GL_ALPHA_TEST);
 }
 
-void Renderer::prepare(const Frame& frame) const {
+void Renderer::prepare(const Frame& frame) {
   composeFrame(frame);
   // Rasterised now, on the driver's threads, not with the first frame.
   glFlush();

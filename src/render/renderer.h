@@ -10,6 +10,8 @@
 #include "board/character.h"
 #include "render/frame.h"
 
+class DrawStream;
+
 // The theme's top, middle and bottom colours (RGB) that the backdrop eases
 // towards after a level-up that leaves level `levelLeft`; -1 gives the theme
 // of a new run.
@@ -33,10 +35,10 @@ class Renderer {
   void advance(const Frame& frame);
   // Draws the frame into the back buffer from the frame and the current
   // presentation alone; changes neither.
-  void composeFrame(const Frame& frame) const;
+  void composeFrame(const Frame& frame);
   // Draws the frame unseen and hands it to the driver, so that everything
   // it draws with is ready before the first drawFrame, which draws over it.
-  void prepare(const Frame& frame) const;
+  void prepare(const Frame& frame);
 
   // The next drawFrame also writes its picture (640 x 480) to a PNG file
   // before presenting it. Returns, after that frame, whether it was written.
@@ -63,6 +65,8 @@ class Renderer {
   float spinAngle = 0;  // degrees, rotation of the backdrop crosses
 
  private:
+  // The frame's draws, in order, through the stream.
+  void drawPicture(const Frame& frame) const;
   // The passes of a frame, in drawing order.
   void drawBackdrop(const Frame& frame) const;
   void drawHud(const Frame& frame) const;
@@ -78,6 +82,8 @@ class Renderer {
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);
   void writeScreenshot();
 
+  // Every draw of a frame goes through it.
+  std::unique_ptr<DrawStream> stream_;
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
 };

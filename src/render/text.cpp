@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include "render/draw_stream.h"
 #include "shared/glyph_cells.h"
 
 namespace {
@@ -17,13 +18,13 @@ GlyphCell glyphCell(char c) {
   return {i % kFontSheetCells, i / kFontSheetCells};
 }
 
-void drawText(const char* chars, int n, float x, float y, float w, float h, std::uint32_t texture,
+void drawText(DrawStream& gl, const char* chars, int n, float x, float y, float w, float h, std::uint32_t texture,
               bool centred) {
   if (n < 0 || !chars) n = 0;
   if (n > kTextMaxGlyphs) n = kTextMaxGlyphs;
   float positions[kBufferGlyphs * 4 * 2];
   float coords[kBufferGlyphs * 4 * 2];
-  GLubyte indices[kIndexBytes];
+  std::uint8_t indices[kIndexBytes];
 
   const double left = centred ? x - static_cast<double>(n) / 2 * w : x;
   const double top = centred ? y + static_cast<double>(h) / 2 : y;
@@ -44,13 +45,17 @@ void drawText(const char* chars, int n, float x, float y, float w, float h, std:
       positions[m * 8 + k] = p[k];
       coords[m * 8 + k] = t[k];
     }
-    const GLubyte b = static_cast<GLubyte>(4 * m);
-    const GLubyte quad[6] = {b, static_cast<GLubyte>(b + 1), static_cast<GLubyte>(b + 3),
-                             static_cast<GLubyte>(b + 1), static_cast<GLubyte>(b + 2), static_cast<GLubyte>(b + 3)};
+    const std::uint8_t b = static_cast<std::uint8_t>(4 * m);
+    const std::uint8_t quad[6] = {b,
+                                  static_cast<std::uint8_t>(b + 1),
+                                  static_cast<std::uint8_t>(b + 3),
+                                  static_cast<std::uint8_t>(b + 1),
+                                  static_cast<std::uint8_t>(b + 2),
+                                  static_cast<std::uint8_t>(b + 3)};
     for (int k = 0; k < 6; ++k) indices[m * 6 + k] = quad[k];
   }
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glVertexPointer(2, GL_FLOAT, 0, positions);
-  glTexCoordPointer(2, GL_FLOAT, 0, coords);
-  glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_BYTE, indices);
+  gl.bindTexture(texture);
+  gl.vertexPointer(2, positions);
+  gl.texCoordPointer(coords);
+  gl.drawElements(GL_TRIANGLES, n * 6, indices);
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class DrawStream;
+
 // The font sheet is 8 x 8 glyph cells; a call holds at most this many
 // glyphs (6 one-byte indices each in a 256-byte index array).
 constexpr int kTextMaxGlyphs = 42;
@@ -20,7 +22,7 @@ GlyphCell glyphCell(char c);
 // is centred on (x, y). A longer string is cut to kTextMaxGlyphs. Colour and
 // blending are whatever is current; texturing and the vertex and
 // texture-coordinate arrays must be enabled.
-void drawText(const char* chars, int n, float x, float y, float w, float h, std::uint32_t texture,
+void drawText(DrawStream& gl, const char* chars, int n, float x, float y, float w, float h, std::uint32_t texture,
               bool centred);
 
 // Texts are formatted into buffers of this many characters.

@@ -4,6 +4,7 @@
 
 #include "render/frame_fixture.h"
 #include "game/shell.h"
+#include "render/draw_stream.h"
 #include "render/text.h"
 
 namespace {
@@ -438,13 +439,14 @@ TEST_F(Frame, DrawTextCutsAStringTooLongForItsBuffers) {
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glColor4f(1, 1, 1, 1);
   const std::string text(100, 'A');
-  drawText(text.data(), static_cast<int>(text.size()), -1, 0.3f, 0.04f, 0.04f, renderer().fontTexture, false);
+  DrawStream gl;
+  drawText(gl, text.data(), static_cast<int>(text.size()), -1, 0.3f, 0.04f, 0.04f, renderer().fontTexture, false);
   // 42 glyphs of 0.04 from x -1 end at 0.68.
   EXPECT_TRUE(near(viewPixel(0.66, 0.28), 1, 1, 1));
   EXPECT_TRUE(near(viewPixel(0.70, 0.28), 0, 0, 0));
   // Centred, the string is centred on what is drawn.
   glClear(GL_COLOR_BUFFER_BIT);
-  drawText(text.data(), static_cast<int>(text.size()), 0, 0, 0.04f, 0.04f, renderer().fontTexture, true);
+  drawText(gl, text.data(), static_cast<int>(text.size()), 0, 0, 0.04f, 0.04f, renderer().fontTexture, true);
   EXPECT_TRUE(near(viewPixel(-0.83, 0), 1, 1, 1));
   EXPECT_TRUE(near(viewPixel(0.83, 0), 1, 1, 1));
   EXPECT_TRUE(near(viewPixel(-0.85, 0), 0, 0, 0));

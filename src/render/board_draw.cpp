@@ -1,0 +1,150 @@
+#include "render/board_draw.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/block_rules.h"
+#include "board/character.h"
+#include "board/field.h"
+#include "render/draw_stream.h"
+
+namespace {
+
+float mul(double a, double b) { return static_cast<float>(a * b); }
+
+void drawFan(DrawStream& gl, const std::uint16_t* indices) { gl.drawElements(GL_TRIANGLE_FAN, 4, indices); }
+
+// Position at which a block is drawn: left of the lift it is still on it,
+// rising as it approaches.
+void blockDrawPosition(const Block& block, float& x, float& y) {
+  if (block.x <= kLiftX) {
+    x = kLiftX;
+    y = static_cast<float>(static_cast<double>(block.y) + (static_cast<double>(block.x) - kLiftX));
+  } else {
+    x = block.x;
+    y = block.y;
+  }
+}
+
+float unitClamp(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
+
+}  // namespace
+
+void drawGrid(DrawStream& gl, const Grid& grid) {
+  gl.pushMatrix();
+  gl.translate(grid.x, grid.y, grid.z);
+  gl.scale(grid.scale, grid.scale, grid.scale);
+  gl.drawElements(GL_LINE_LOOP, 4, grid.indices.get());
+  gl.popMatrix();
+}
+
+void drawPanel(DrawStream& gl, const Panel& panel) {
+  gl.texCoordPointer(panel.texCoords.get());
+  gl.pushMatrix();
+  gl.translate(static_cast<float>(static_cast<double>(panel.x) + panel.offsetX),
+               static_cast<float>(static_cast<double>(panel.y) + panel.offsetY),
+               static_cast<float>(static_cast<double>(panel.z) + panel.offsetZ));
+  gl.scale(panel.scale, panel.scale, panel.scale);
+  gl.color(1, 1, 1, 0.95f);
+  drawFan(gl, panel.indices.get());
+  gl.popMatrix();
+}
+
+void drawBlock(DrawStream& gl, const Block& block) {
+  if (block.state == BlockState::Gone) return;
+  const bool clearing = block.state == BlockState::Clearing;
+  const float t = clearing ? unitClamp(static_cast<float>(block.timer / static_cast<double>(kClearingTicks))) : 0.0f;
+  const std::uint16_t* fan = block.indices.get();
+
+  gl.vertexPointer(3, block.vertices.get());
+  gl.texCoordPointer(block.texCoords.get());
+  gl.pushMatrix();
+  float drawX, drawY;
+  blockDrawPosition(block, drawX, drawY);
+  gl.translate(drawX, drawY, block.z);
+  gl.scale(block.scale, block.scale, block.scale);
+
+  // Face: a bomb-hit block fades faster than a normal clear.
+  const float fade = mul(1.0f - t, 1.0f - t);  // (1 - t)^2
+  const float faceAlpha = block.bombHit ? static_cast<float>(std::max(static_cast<float>(fade - 0.2), 0.0f) / 0.8)
+                                  : static_cast<float>(1 - std::max(static_cast<float>(t - 0.4), 0.0f) / 0.6);
+  gl.color(1, 1, 1, faceAlpha);
+  drawFan(gl, fan);
+
+  if (clearing) {
+    const float flash = mul(1 - std::fabs(static_cast<double>(t) - 0.2f) / 0.2f, 0.8f);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
+    if (t < 0.4f) {
+      gl.color(1, 1, 1, flash);
+      drawFan(gl, fan);
+    }
+    gl.disable(GL_TEXTURE_2D);
+    gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (t < 0.4f) {
+      gl.color(1, 1, 1, mul(flash, 0.2f));
+      drawFan(gl, fan);
+    }
+    if (block.bombHit) {
+      const float k = static_cast<float>(2 - static_cast<double>(fade));
+      gl.pushMatrix();
+      gl.scale(k, k, 1);
+      gl.color(1, 1, 1, mul(0.6f, fade));
+      drawFan(gl, fan);
+      gl.popMatrix();
+    }
+    // The ring widens out of the block edge as it fades.
+    float ring[8 * 3];
+    ringShape(ring, std::max(mul(2, t), 1.0f), static_cast<float>(1 + static_cast<double>(mul(t, t))));
+    gl.color(mul(0.6f, block.colour[0]), mul(0.6f, block.colour[1]), mul(0.6f, block.colour[2]),
+              static_cast<float>(1 - static_cast<double>(t)));
+    gl.vertexPointer(3, ring);
+    gl.drawElements(GL_TRIANGLES, 24, block.ringIndices);
+    gl.enable(GL_TEXTURE_2D);
+    gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+
+  if (block.state == BlockState::Active) {
+    // The brief glow after a block is created or lands, as long as a clear:
+    // brightest at tick 6.
+    const float w = unitClamp(static_cast<float>(block.timer / static_cast<double>(kClearingTicks)));
+    const float glow = std::max(mul(1 - std::fabs(static_cast<double>(w) - 0.2f) / 0.2f, 0.4f), 0.0f);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
+    gl.color(1, 1, 1, glow);
+    drawFan(gl, fan);
+    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  gl.popMatrix();
+}
+
+void drawPanels(DrawStream& gl, const PanelHolder& panels) {
+  gl.enableClientState(GL_VERTEX_ARRAY);
+  gl.vertexPointer(3, panels.vertices.get());
+  for (const List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) drawPanel(gl, *p);
+
+  // Flaps after every panel, all sharing the half-square mesh and the flap strip.
+  gl.vertexPointer(3, panels.flapMesh->vertices.get());
+  gl.texCoordPointer(panels.texCoords.get());
+  gl.color(1, 1, 1, 1);
+  for (const List<Panel>* panel = panels.head->next.get(); panel; panel = panel->next.get()) {
+    const Panel& p = *panel;
+    if (p.hasFlap == 0) continue;
+    gl.pushMatrix();
+    // The bottom-right corner of the cell.
+    gl.translate(static_cast<float>(static_cast<double>(p.x) + p.scale + p.offsetX),
+                 static_cast<float>(static_cast<double>(p.y) - p.scale + p.offsetY),
+                 static_cast<float>(static_cast<double>(p.z) + p.offsetZ));
+    gl.rotate(p.flapAngle, 0, 0, 1);
+    gl.scale(mul(2, p.scale), mul(0.2f, p.scale), 0);
+    gl.drawElements(GL_TRIANGLE_FAN, 5, panels.flapMesh->indices.get());
+    gl.popMatrix();
+  }
+}
+
+void drawBlocks(DrawStream& gl, const BlockHolder& blocks) {
+  gl.enableClientState(GL_VERTEX_ARRAY);
+  gl.vertexPointer(3, blocks.vertices.get());
+  for (const List<Block>* b = blocks.head->next.get(); b; b = b->next.get()) drawBlock(gl, *b);
+}
