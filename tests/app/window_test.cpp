@@ -180,6 +180,18 @@ TEST(Window, PAndTheFocusLossPauseARun) {
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
+// The window is made through EGL where it can be; with no EGL driver at all
+// (glvnd given a vendor file that is not there) GLX makes it instead.
+TEST(Window, WithoutAnEglDriverTheWindowStillOpens) {
+  test::TempDir dir;
+  copyData(dir);
+  test::GameUnderX game(dir, environment(dir, "__EGL_VENDOR_LIBRARY_FILENAMES=" + dir.file("none.json")),
+                        test::PointerStart::Resting);
+  EXPECT_EQ(game.windowSize(), "640x480");
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
 TEST(Window, ADamagedOrHostileSettingsFileGivesTheDefaultWindow) {
   struct Case {
     const char* name;

@@ -157,9 +157,9 @@ bool startVideo() {
   return started;
 }
 
-}  // namespace
-
-bool openWindow(const WindowRequest& request, std::string& error) {
+// SDL's video on a display the player can see; false (video stopped again)
+// when it cannot start or would show nothing.
+bool startVisibleVideo(std::string& error) {
   if (!startVideo()) {
     error = SDL_GetError();
     return false;
@@ -173,10 +173,31 @@ bool openWindow(const WindowRequest& request, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool openWindow(const WindowRequest& request, std::string& error) {
+  // Under X the window reaches the GL driver through EGL, not GLX: SDL's
+  // GLX start makes and drops a context of its own only to read the
+  // extensions, a quarter of the launch on a software rasteriser, and the
+  // same driver draws the same pixels either way. SDL takes the choice as
+  // its video starts. Where EGL cannot make the window, GLX makes it as
+  // before; a player's own SDL_VIDEO_X11_FORCE_EGL wins.
+  const bool chooseInterface = !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
+  if (chooseInterface) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  if (!startVisibleVideo(error)) return false;
   // Before the window shows: a move the player makes once it is up is then
   // never taken for where the pointer rested.
   desktop::notePointerAtOpen();
-  const bool opened = openGlWindow(request, true, error);
+  bool opened = openGlWindow(request, true, error);
+  if (!opened && chooseInterface) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+    if (!startVisibleVideo(error)) return false;
+    opened = openGlWindow(request, true, error);
+  }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
   if (opened) desktop::startGamepads();  // without them the keyboard and mouse still play
   return opened;
