@@ -19,6 +19,11 @@ namespace {
 // Hands every pending SDL event to the platform's pump, as the main loop does.
 void pump() {
   SDL_PumpEvents();
+  // Before the window opens the platform takes no events: none are kept.
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return;
+  }
   platform::Event event;
   while (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) platform::pollEvent(event);
 }
@@ -75,10 +80,36 @@ class Gamepad : public ::testing::Test {
     std::string error;
     const platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
     ASSERT_TRUE(platform::openWindow(request, error)) << error;
+    // The game's pads start with its first presented frame.
+    platform::swapBuffers();
     pump();
   }
   void TearDown() override { platform::closeWindow(); }
 };
+
+// A pad plugged in before the game starts is seen once the first frame is
+// up, when the game starts its pads.
+TEST(GamepadAtLaunch, APadAttachedBeforeTheWindowOpensIsSeenAfterTheFirstFrame) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // The test's own hold on the joysticks, so that its pad exists first.
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  {
+    VirtualPad pad;
+    ASSERT_TRUE(pad.attached()) << SDL_GetError();
+    pad.button(SDL_CONTROLLER_BUTTON_A, true);
+    std::string error;
+    const platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
+    ASSERT_TRUE(platform::openWindow(request, error)) << error;
+    pump();
+    platform::swapBuffers();
+    pump();
+    EXPECT_EQ(readDeviceKeys(), keyBit(KeySpace));
+    pad.unplug();
+    EXPECT_EQ(readDeviceKeys(), 0);
+    platform::closeWindow();
+  }
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
 
 TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   VirtualPad pad;

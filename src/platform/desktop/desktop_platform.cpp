@@ -199,11 +199,17 @@ bool openWindow(const WindowRequest& request, std::string& error) {
     opened = openGlWindow(request, true, error);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
-  if (opened) desktop::startGamepads();  // without them the keyboard and mouse still play
+  // The pads start once the first frame is up: SDL's search for them (udev,
+  // HID devices) is no part of that frame, and the pads already attached
+  // then arrive as device-added events at the next pump.
+  if (opened) desktop::askForGamepads();
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }
-void swapBuffers() { swapGlWindow(); }
+void swapBuffers() {
+  swapGlWindow();
+  desktop::startAskedGamepads();
+}
 void closeWindow() {
   desktop::stopGamepads();
   closeGlWindow();

@@ -17,6 +17,12 @@ std::vector<SDL_GameController*>& pads() {
   return open;
 }
 
+// Whether the pads are to start at the next presented frame.
+bool& gamepadsAsked() {
+  static bool asked = false;
+  return asked;
+}
+
 std::uint32_t bit(PadControl c) { return 1u << static_cast<int>(c); }
 
 struct ButtonBinding {
@@ -59,7 +65,16 @@ bool startGamepads() {
   return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
+void askForGamepads() { gamepadsAsked() = true; }
+
+void startAskedGamepads() {
+  if (!gamepadsAsked()) return;
+  gamepadsAsked() = false;
+  startGamepads();  // without them the keyboard and mouse still play
+}
+
 void stopGamepads() {
+  gamepadsAsked() = false;
   for (SDL_GameController* pad : pads()) SDL_GameControllerClose(pad);
   pads().clear();
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

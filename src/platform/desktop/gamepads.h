@@ -8,7 +8,11 @@ namespace platform::desktop {
 // Starts SDL's game controller subsystem; the pads already attached then
 // arrive as device-added events. False when SDL cannot offer it.
 bool startGamepads();
-// Closes every pad and stops the subsystem.
+// Asks for startGamepads at the next startAskedGamepads, once: the window's
+// opening asks, and its first presented frame starts them.
+void askForGamepads();
+void startAskedGamepads();
+// Closes every pad and stops the subsystem (and drops a request).
 void stopGamepads();
 // Opens or closes a pad for a device-added or device-removed event; other
 // events are left alone. True when the event was one of these.
