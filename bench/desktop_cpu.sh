@@ -10,10 +10,16 @@
 # fast-forwarded with Ctrl to where its board is full, then at normal speed.
 #
 #   bench/desktop_cpu.sh [--build DIR] [--runs N] [--pin CPUS] [--window S]
+#                        [--startup-only] [--launches N] [--against DIR]
 #
 # --pin 0,1 runs the game (not the X server) on those processors, as
 # `taskset -c 0,1` would. Each figure is printed for every run and as the
 # median of the runs. Extra environment (LP_NUM_THREADS=..., ...) is passed on.
+# --startup-only times the launches and nothing else; --launches sets how many
+# follow the first (default 3 a run, at least 9). --against DIR times another
+# build's game (DIR/morvandel with its img/ and snd/) too, launch by launch in
+# turn with this one, each with a shader cache of its own, so that both meet
+# the same load on a shared machine.
 set -u
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +27,9 @@ build="$here/build"
 runs=3
 pin=""
 window=5
+startup_only=""
+launches=""
+against=""
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -28,7 +37,11 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --pin) pin=$2; shift 2 ;;
     --window) window=$2; shift 2 ;;
-    *) echo "usage: $0 [--build DIR] [--runs N] [--pin CPUS] [--window SECONDS]" >&2; exit 2 ;;
+    --startup-only) startup_only=1; shift ;;
+    --launches) launches=$2; shift 2 ;;
+    --against) against=$2; shift 2 ;;
+    *) echo "usage: $0 [--build DIR] [--runs N] [--pin CPUS] [--window SECONDS]" \
+      "[--startup-only] [--launches N] [--against DIR]" >&2; exit 2 ;;
   esac
 done
 
@@ -38,6 +51,7 @@ done
 [ -x "$build/morvandel" ] && [ -x "$build/morvandel-sim" ] || { echo "desktop_cpu: no game in $build" >&2; exit 2; }
 first_frame="$here/build/first-frame"
 [ -x "$first_frame" ] || { echo "desktop_cpu: no $first_frame (make build)" >&2; exit 2; }
+[ -z "$against" ] || [ -x "$against/morvandel" ] || { echo "desktop_cpu: no game in $against" >&2; exit 2; }
 
 ticks_per_second=$(getconf CLK_TCK)
 work=$(mktemp -d)
@@ -59,6 +73,11 @@ cp -r "$build/img" "$build/snd" "$work/game/"
 "$build/morvandel-sim" --dir "$work/game" --keys "$here/tests/render/golden/run.keys" --frames 6000 >/dev/null ||
   { echo "desktop_cpu: the simulator failed" >&2; exit 1; }
 cp "$work/game/score.dat" "$work/game/replay.dat" "$work/xdg/morvandel/"
+if [ -n "$against" ]; then
+  mkdir -p "$work/against"
+  cp "$against/morvandel" "$work/against/"
+  cp -r "$against/img" "$against/snd" "$work/against/"
+fi
 
 fifo="$work/displayfd"
 mkfifo "$fifo"
@@ -95,26 +114,37 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (
 
 : >"$work/results"
 : >"$work/startup"
+: >"$work/startup-against"
 # Settings of its own, so that no player's (a larger window, say) apply;
 # and a shader cache of its own, so that its first launch is a first
 # launch on a new machine (llvmpipe compiles every shader the first frame
 # draws with) and the others start as a player's later launches do.
-mkdir -p "$work/config" "$work/shader-cache"
+mkdir -p "$work/config" "$work/shader-cache" "$work/shader-cache-against"
 base_env=(env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe XDG_CONFIG_HOME="$work/config"
   MESA_SHADER_CACHE_DIR="$work/shader-cache" XDG_DATA_HOME="$work/xdg" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
+# Seconds from launch to the first frame of the game in folder $1 (default
+# this build's), with the shader cache $2.
 launch_to_first_frame() {
+  local game=${1:-$work/game} cache=${2:-$work/shader-cache}
   if [ -n "$pin" ]; then
-    "$first_frame" Morvandel taskset -c "$pin" "${base_env[@]}" "$work/game/morvandel" 2>/dev/null
+    "$first_frame" Morvandel taskset -c "$pin" "${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" "$game/morvandel" 2>/dev/null
   else
-    "$first_frame" Morvandel "${base_env[@]}" "$work/game/morvandel" 2>/dev/null
+    "$first_frame" Morvandel "${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" "$game/morvandel" 2>/dev/null
   fi
 }
 cold=$(launch_to_first_frame)
+[ -n "$against" ] && cold_against=$(launch_to_first_frame "$work/against" "$work/shader-cache-against")
 # Start-up varies more than the rest: at least 9 launches.
-launches=$((runs * 3 > 9 ? runs * 3 : 9))
-for _ in $(seq 1 "$launches"); do launch_to_first_frame >>"$work/startup"; done
+[ -n "$launches" ] || launches=$((runs * 3 > 9 ? runs * 3 : 9))
+for _ in $(seq 1 "$launches"); do
+  launch_to_first_frame >>"$work/startup"
+  [ -n "$against" ] && launch_to_first_frame "$work/against" "$work/shader-cache-against" >>"$work/startup-against"
+done
 echo "start-up to the first frame, s: first launch (empty shader cache) $cold;" \
   "$launches later launches: $(tr '\n' ' ' <"$work/startup")(median $(median <"$work/startup"))"
+[ -n "$against" ] && echo "start-up of $against, in turn with the above, s: first launch (empty shader cache)" \
+  "$cold_against; $launches later launches: $(tr '\n' ' ' <"$work/startup-against")(median $(median <"$work/startup-against"))"
+[ -n "$startup_only" ] && exit 0
 for run in $(seq 1 "$runs"); do
   hud="$work/hud-$run"
   mkdir -p "$hud"
