@@ -3,14 +3,11 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
 namespace {
-
-// How far a draw's pixels may lie outside the hull of its transformed
-// vertices: rounding, line width, the rasteriser's pixel-centre rules.
-constexpr int kReachMargin = 2;
 
 // The caps the frame switches, one bit each; anything else shares the last bit.
 constexpr std::uint32_t kCaps[] = {GL_TEXTURE_2D, GL_BLEND, GL_ALPHA_TEST, GL_DEPTH_TEST, GL_SCISSOR_TEST};
@@ -102,6 +99,7 @@ void DrawStream::begin(Mode mode, int frameWidth, int frameHeight) {
   indexBytes_.clear();
   drawRecords_.clear();
   clearRecords_.clear();
+  triangles_.clear();
   if (mode_ == Mode::Direct) return;
   matrixMode_ = GL_MODELVIEW;
   TrackedMatrix identity{};
@@ -447,54 +445,83 @@ void DrawStream::recordDraw(Command c, int vertexCount, const void* indices, int
 
   DrawRecord r;
   r.key = h.h;
+  r.firstTriangle = static_cast<int>(triangles_.size());
   const int count = c.i[1];
   if (c.vertices >= 0 && count > 0) {
-    r.reach = reachOf(&values_[static_cast<std::size_t>(c.vertices)], c.vertexSize,
-                      c.op == Op::DrawArrays ? c.i[0] : 0, vertexCount - 1,
-                      indices ? &indexBytes_[static_cast<std::size_t>(c.indices)] : nullptr, count,
-                      c.op == Op::DrawElements8 ? 1 : 2);
+    const std::uint8_t* indexData = indices ? &indexBytes_[static_cast<std::size_t>(c.indices)] : nullptr;
+    r.reach = shapeOf(c.e[0], &values_[static_cast<std::size_t>(c.vertices)], c.vertexSize, vertexCount,
+                      c.op == Op::DrawArrays ? c.i[0] : 0, count, indexData, c.op == Op::DrawElements8 ? 1 : 2);
   }
+  r.triangleCount = static_cast<int>(triangles_.size()) - r.firstTriangle;
   c.draw = static_cast<int>(drawRecords_.size());
   drawRecords_.push_back(r);
   record(c);
 }
 
-PixelRect DrawStream::reachOf(const float* vertices, int size, int lowest, int highest, const void* indices,
-                              int count, int indexBytes) const {
+PixelRect DrawStream::shapeOf(std::uint32_t primitive, const float* vertices, int size, int vertexCount, int first,
+                              int count, const std::uint8_t* indices, int indexBytes) {
   const PixelRect frame{0, 0, frameWidth_, frameHeight_};
   double m[16];
   std::memcpy(m, projection_.back().m, sizeof m);
   multiplyInto(m, modelview_.back().m);
-  double minX = std::numeric_limits<double>::infinity(), minY = minX;
-  double maxX = -minX, maxY = -minX;
-  const int n = indices ? count : highest - lowest + 1;
-  for (int k = 0; k < n; ++k) {
-    int v = lowest + k;
-    if (indices) {
-      v = indexBytes == 1 ? static_cast<const std::uint8_t*>(indices)[k]
-                          : static_cast<const std::uint16_t*>(indices)[k];
-    }
+  // Window positions of every vertex the draw may use.
+  points_.resize(2 * static_cast<std::size_t>(vertexCount));
+  for (int v = 0; v < vertexCount; ++v) {
     const float* p = vertices + static_cast<std::ptrdiff_t>(v) * size;
     const double in[4] = {p[0], size > 1 ? p[1] : 0.0, size > 2 ? p[2] : 0.0, size > 3 ? p[3] : 1.0};
     double out[4];
     for (int row = 0; row < 4; ++row) {
       out[row] = m[row] * in[0] + m[4 + row] * in[1] + m[8 + row] * in[2] + m[12 + row] * in[3];
     }
-    // Behind the eye or not a number: anything may be covered.
-    if (!(out[3] > 1e-9) || !std::isfinite(out[0]) || !std::isfinite(out[1])) return frame;
     const double x = viewport_[0] + (out[0] / out[3] + 1) * viewport_[2] / 2;
     const double y = viewport_[1] + (out[1] / out[3] + 1) * viewport_[3] / 2;
-    if (!std::isfinite(x) || !std::isfinite(y)) return frame;
+    // Behind the eye, not a number or far beyond the frame: anything may be
+    // covered, and no triangle of it is kept.
+    const double far = 1e6;
+    if (!(out[3] > 1e-9) || !(std::fabs(x) < far) || !(std::fabs(y) < far)) {
+      return frame;
+    }
+    points_[2 * static_cast<std::size_t>(v)] = x;
+    points_[2 * static_cast<std::size_t>(v) + 1] = y;
+  }
+  auto vertexAt = [&](int k) {
+    if (!indices) return first + k;
+    return indexBytes == 1 ? int{indices[k]} : int{reinterpret_cast<const std::uint16_t*>(indices)[k]};
+  };
+  auto point = [&](int vertex, double& x, double& y) {
+    x = points_[2 * static_cast<std::size_t>(vertex)];
+    y = points_[2 * static_cast<std::size_t>(vertex) + 1];
+  };
+  auto add = [&](int a, int b, int c) {
+    ScreenTriangle t;
+    point(a, t.x[0], t.y[0]);
+    point(b, t.x[1], t.y[1]);
+    point(c, t.x[2], t.y[2]);
+    triangles_.push_back(t);
+  };
+  // The triangles as GL makes them; lines and points as thin ones over
+  // their ends, which only their bounds count for.
+  if (primitive == GL_TRIANGLES) {
+    for (int k = 0; k + 2 < count; k += 3) add(vertexAt(k), vertexAt(k + 1), vertexAt(k + 2));
+  } else if (primitive == GL_TRIANGLE_FAN) {
+    for (int k = 1; k + 1 < count; ++k) add(vertexAt(0), vertexAt(k), vertexAt(k + 1));
+  } else if (primitive == GL_TRIANGLE_STRIP) {
+    for (int k = 0; k + 2 < count; ++k) add(vertexAt(k), vertexAt(k + 1), vertexAt(k + 2));
+  } else {
+    for (int k = 0; k < count; ++k) add(vertexAt(k), vertexAt((k + 1) % count), vertexAt((k + 1) % count));
+  }
+  double minX = std::numeric_limits<double>::infinity(), minY = minX;
+  double maxX = -minX, maxY = -minX;
+  for (int k = 0; k < count; ++k) {
+    double x, y;
+    point(vertexAt(k), x, y);
     minX = std::min(minX, x);
     maxX = std::max(maxX, x);
     minY = std::min(minY, y);
     maxY = std::max(maxY, y);
   }
-  if (n <= 0) return {};
-  // Far outside the frame: clamped before the conversion to int.
-  const double lo = -1e6, hi = 1e6;
-  const PixelRect reach{floorToInt(std::max(minX, lo)) - kReachMargin, floorToInt(std::max(minY, lo)) - kReachMargin,
-                        ceilToInt(std::min(maxX, hi)) + kReachMargin, ceilToInt(std::min(maxY, hi)) + kReachMargin};
+  const PixelRect reach{floorToInt(minX) - DrawStream::kReachMargin, floorToInt(minY) - DrawStream::kReachMargin,
+                        ceilToInt(maxX) + DrawStream::kReachMargin, ceilToInt(maxY) + DrawStream::kReachMargin};
   return reach.within(frame);
 }
 
@@ -540,35 +567,41 @@ void DrawStream::replay(const PixelRect& area) const {
   glAlphaFunc(GL_ALWAYS, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  // The recorded scissor, met with the area; the test itself stays on.
-  bool scissorOn = false;
+  // Clears as recorded; draws within the recorded scissor met with the area.
+  bool recordedOn = false;
   PixelRect recorded{0, 0, frameWidth_, frameHeight_};
-  auto applyScissor = [&] {
-    const PixelRect s = scissorOn ? area.within(recorded) : area;
-    glScissor(s.x0, s.y0, std::max(0, s.x1 - s.x0), std::max(0, s.y1 - s.y0));
+  bool on = false;
+  PixelRect current{-1, -1, -1, -1};
+  auto scissorTo = [&](bool wanted, const PixelRect& r) {
+    if (wanted != on) {
+      if (wanted) glEnable(GL_SCISSOR_TEST);
+      else glDisable(GL_SCISSOR_TEST);
+      on = wanted;
+    }
+    if (wanted && !(r == current)) {
+      glScissor(r.x0, r.y0, std::max(0, r.x1 - r.x0), std::max(0, r.y1 - r.y0));
+      current = r;
+    }
   };
-  applyScissor();
-  glEnable(GL_SCISSOR_TEST);
-
   for (const Command& c : commands_) {
     switch (c.op) {
       case Op::Scissor:
         recorded = {c.i[0], c.i[1], c.i[0] + c.i[2], c.i[1] + c.i[3]};
-        applyScissor();
         break;
       case Op::Enable:
       case Op::Disable:
-        if (c.e[0] == GL_SCISSOR_TEST ) {
-          scissorOn = c.op == Op::Enable;
-          applyScissor();
-        } else {
-          applyState(c);
-        }
+        if (c.e[0] == GL_SCISSOR_TEST) recordedOn = c.op == Op::Enable;
+        else applyState(c);
+        break;
+      case Op::Clear:
+        scissorTo(recordedOn, recorded);
+        glClear(GL_COLOR_BUFFER_BIT);
         break;
       case Op::DrawArrays:
       case Op::DrawElements16:
       case Op::DrawElements8: {
         if (!drawRecords_[static_cast<std::size_t>(c.draw)].reach.meets(area)) break;
+        scissorTo(true, recordedOn ? area.within(recorded) : area);
         if (c.vertices >= 0) glVertexPointer(c.vertexSize, GL_FLOAT, 0, &values_[static_cast<std::size_t>(c.vertices)]);
         if (c.colours >= 0) glColorPointer(4, GL_FLOAT, 0, &values_[static_cast<std::size_t>(c.colours)]);
         if (c.texCoords >= 0) glTexCoordPointer(2, GL_FLOAT, 0, &values_[static_cast<std::size_t>(c.texCoords)]);

@@ -3,9 +3,9 @@
 // Direct: every call goes to GL at once, in order. Recording: every call is
 // kept with the values its draws read (callers hand over stack arrays), and
 // each draw gets the screen rectangle it may touch and a key over all that
-// decides its pixels. A recording can then be replayed under a scissor
-// rectangle: every state and matrix call as recorded, and the draws that
-// may reach the rectangle, so GL sees the same draws with the same state.
+// decides its pixels. A recording can then be replayed into some areas of
+// the picture: every state and matrix call as recorded, and the draws that
+// may reach an area, so GL sees the same draws with the same state there.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,18 @@
 class DrawStream {
  public:
   enum class Mode { Direct, Recording };
+  // How far a draw's pixels may lie outside the hull of its transformed
+  // vertices: rounding, line width, the rasteriser's pixel-centre rules.
+  static constexpr int kReachMargin = 2;
 
   // A draw as recorded: where it may reach and what decides its pixels.
   struct DrawRecord {
     PixelRect reach;        // window pixels, GL rows from the bottom, widened
     std::uint64_t key = 0;  // equal keys draw equal pixels
+    // The draw's triangles in window pixels (lines as thin ones), in
+    // triangles(); none when its reach cannot be bounded (the whole frame).
+    int firstTriangle = 0;
+    int triangleCount = 0;
   };
   // The clears of a recording, in order among the draws.
   struct ClearRecord {
@@ -68,13 +75,19 @@ class DrawStream {
   // The draws and clears of the recording, in order.
   const std::vector<DrawRecord>& draws() const { return drawRecords_; }
   const std::vector<ClearRecord>& clears() const { return clearRecords_; }
+  const ScreenTriangle* triangles(const DrawRecord& d) const { return triangles_.data() + d.firstTriangle; }
   // Calls `onDraw(record)` and `onClear(record)` in recorded order.
   template <typename OnDraw, typename OnClear>
   void visit(OnDraw onDraw, OnClear onClear) const;
 
-  // Sends the recording to GL with only `area` drawn into: the recorded
-  // scissor is met with it, and draws whose reach misses it are skipped.
-  // GL's state is first put back to its initial values, as recorded.
+  // Sends the recording to GL for `area`: GL's state first put back to its
+  // initial values, as recorded, then every call as recorded, except that
+  // the draws whose reach misses the area are left out and the others are
+  // kept within it (met with the recorded scissor). Clears clear as
+  // recorded. Where the area is made of whole tiles of the rasteriser and
+  // the replay is the rasteriser's only work, each such tile is sent the
+  // same clears and draws, in the same order, as by the whole drawing, and
+  // so ends the same; pixels outside the area are left unfinished.
   void replay(const PixelRect& area) const;
 
  private:
@@ -103,8 +116,10 @@ class DrawStream {
   void recordDraw(Command c, int vertexCount, const void* indices, int indexBytes);
   std::vector<TrackedMatrix>& stack();
   void multiply(const double by[16], std::uint64_t callHash);
-  PixelRect reachOf(const float* vertices, int size, int lowest, int highest,
-                    const void* indices, int count, int indexBytes) const;
+  // Puts the draw's triangles in window pixels into triangles_ and returns
+  // its reach.
+  PixelRect shapeOf(std::uint32_t primitive, const float* vertices, int size, int vertexCount, int first,
+                    int count, const std::uint8_t* indices, int indexBytes);
   void applyState(const Command& c) const;
 
   Mode mode_ = Mode::Direct;
@@ -132,6 +147,8 @@ class DrawStream {
   std::vector<std::uint8_t> indexBytes_;  // copied indices of every draw
   std::vector<DrawRecord> drawRecords_;
   std::vector<ClearRecord> clearRecords_;
+  std::vector<ScreenTriangle> triangles_;
+  std::vector<double> points_;  // window x, y of a draw's vertices, while it is recorded
 };
 
 template <typename OnDraw, typename OnClear>

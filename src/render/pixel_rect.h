@@ -1,4 +1,4 @@
-// A rectangle of window pixels.
+// Rectangles and triangles of window pixels.
 #pragma once
 
 #include <algorithm>
@@ -16,4 +16,10 @@ struct PixelRect {
     return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
   }
   bool operator==(const PixelRect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
+};
+
+// A triangle in window pixels (x to the right, y up), in either winding.
+struct ScreenTriangle {
+  double x[3];
+  double y[3];
 };

@@ -2,10 +2,15 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/platform.h"
 #include "platform/view_fit.h"
 #include "render/board_draw.h"
+#include "render/changed_tiles.h"
 #include "render/draw_stream.h"
+#include "render/kept_picture.h"
 #include "render/texture.h"
 #include "render/view.h"
 
@@ -68,10 +73,32 @@ platform::ViewRect pictureRect(DrawStream& gl) {
   return view;
 }
 
+// Redrawing only what changed can pay only where pixels cost CPU time: a
+// software rasteriser. A multisampled buffer cannot be copied plainly. The
+// offscreen window draws whole: its swaps hand nothing to the driver, so its
+// frames run together in the rasteriser's work, and the rasteriser's
+// choices (and the tests' reference pictures) depend on that. Whole is the
+// default even so: the spinning crosses, the easing theme and the board
+// change most of the picture nearly every frame, and the copies then cost
+// more than the redrawing saves. MORVANDEL_WHOLE_FRAMES=0 asks for the
+// changed tiles where they are possible.
+Redraw defaultRedraw() {
+  const char* whole = std::getenv("MORVANDEL_WHOLE_FRAMES");
+  if (!whole || std::strcmp(whole, "0") != 0) return Redraw::Whole;
+  if (!platform::windowShown() || !platform::softwareRasteriser() || platform::windowSamples() != 0 ||
+      !hasFramebufferObjects()) {
+    return Redraw::Whole;
+  }
+  return Redraw::ChangedTiles;
+}
+
 }  // namespace
 
 Renderer::Renderer(const std::string& dataFolder)
-    : stream_(std::make_unique<DrawStream>()) {
+    : stream_(std::make_unique<DrawStream>()),
+      redraw_(defaultRedraw()),
+      kept_(std::make_unique<KeptPicture>()),
+      tiles_(std::make_unique<ChangedTiles>(64, 1)) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -87,6 +114,7 @@ Renderer::Renderer(const std::string& dataFolder)
 }
 
 Renderer::~Renderer() {
+  kept_.reset();
   scanlineMesh.reset();
   crossMesh.reset();
   const GLuint textures[3] = {fontTexture, fontTextureSharp, panelTexture};
@@ -94,8 +122,35 @@ Renderer::~Renderer() {
 }
 
 void Renderer::composeFrame(const Frame& frame) {
-  stream_->begin(DrawStream::Mode::Direct, 0, 0);
+  int width = clientWidth, height = clientHeight;
+  platform::drawableSize(width, height);
+  if (redraw_ == Redraw::Whole || !kept_->fit(width, height)) {
+    stream_->begin(DrawStream::Mode::Direct, 0, 0);
+    drawPicture(frame);
+    return;
+  }
+  stream_->begin(DrawStream::Mode::Recording, width, height);
   drawPicture(frame);
+  tiles_->begin(width, height);
+  tiles_->add(*stream_);
+  const std::vector<PixelRect> changed = tiles_->finish(kept_->valid());
+  if (!changed.empty()) {
+    // One area, replayed as the rasteriser's only work, starting with the
+    // frame's clear as a whole frame does after a swap: split into several
+    // such pieces of work, the rasteriser's choices of path within a tile
+    // were seen to differ from the whole drawing's. Past most of the frame,
+    // all of it: copying the rest back would cost more than drawing it.
+    PixelRect area = changed.front();
+    const long long frameArea = static_cast<long long>(width) * height;
+    if (static_cast<long long>(area.x1 - area.x0) * (area.y1 - area.y0) * 10 > frameArea * 7) {
+      area = {0, 0, width, height};
+    }
+    glFlush();
+    stream_->replay(area);
+    kept_->keep({area});
+    if (area == PixelRect{0, 0, width, height}) return;
+  }
+  kept_->restore();
 }
 
 void Renderer::drawPicture(const Frame& frame) const {
