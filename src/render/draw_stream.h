@@ -3,9 +3,9 @@
 // Direct: every call goes to GL at once, in order. Recording: every call is
 // kept with the values its draws read (callers hand over stack arrays), and
 // each draw gets the screen rectangle it may touch and a key over all that
-// decides its pixels. A recording can then be replayed into some areas of
-// the picture: every state and matrix call as recorded, and the draws that
-// may reach an area, so GL sees the same draws with the same state there.
+// decides its pixels. A recording can then be replayed into an area of the
+// picture: every state and matrix call as recorded, and the draws that may
+// reach the area, so GL sees the same draws with the same state there.
 #pragma once
 
 #include <cstdint>
