@@ -84,10 +84,11 @@ class DrawStream {
   // initial values, as recorded, then every call as recorded, except that
   // the draws whose reach misses the area are left out and the others are
   // kept within it (met with the recorded scissor). Clears clear as
-  // recorded. Where the area is made of whole tiles of the rasteriser and
-  // the replay is the rasteriser's only work, each such tile is sent the
-  // same clears and draws, in the same order, as by the whole drawing, and
-  // so ends the same; pixels outside the area are left unfinished.
+  // recorded. Where the area is made of whole tiles of the rasteriser, each
+  // such tile is sent the same clears and draws, in the same order, as by
+  // the whole drawing; pixels outside the area are left unfinished. (With
+  // the whole frame as the area the picture is the whole drawing's; llvmpipe
+  // was seen to end a few tiles of a smaller area otherwise.)
   void replay(const PixelRect& area) const;
 
  private:

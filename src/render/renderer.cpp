@@ -98,7 +98,7 @@ Renderer::Renderer(const std::string& dataFolder)
     : stream_(std::make_unique<DrawStream>()),
       redraw_(defaultRedraw()),
       kept_(std::make_unique<KeptPicture>()),
-      tiles_(std::make_unique<ChangedTiles>(64, 1)) {
+      tiles_(std::make_unique<ChangedTiles>()) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -135,20 +135,24 @@ void Renderer::composeFrame(const Frame& frame) {
   tiles_->add(*stream_);
   const std::vector<PixelRect> changed = tiles_->finish(kept_->valid());
   if (!changed.empty()) {
-    // One area, replayed as the rasteriser's only work, starting with the
-    // frame's clear as a whole frame does after a swap: split into several
-    // such pieces of work, the rasteriser's choices of path within a tile
-    // were seen to differ from the whole drawing's. Past most of the frame,
-    // all of it: copying the rest back would cost more than drawing it.
-    PixelRect area = changed.front();
-    const long long frameArea = static_cast<long long>(width) * height;
-    if (static_cast<long long>(area.x1 - area.x0) * (area.y1 - area.y0) * 10 > frameArea * 7) {
-      area = {0, 0, width, height};
-    }
+    // Any change redraws all of the picture, as the rasteriser's only work,
+    // starting with the frame's clear as a whole frame does after a swap.
+    // Redrawn in part (the changed tiles' rectangle, or several), llvmpipe
+    // was seen to choose another path than the whole drawing's in a few
+    // tiles the part covered: its choice depends on more than the tile's
+    // own draws. So only a frame that changes nothing is saved.
+    const PixelRect area{0, 0, width, height};
     glFlush();
     stream_->replay(area);
     kept_->keep({area});
-    if (area == PixelRect{0, 0, width, height}) return;
+    // llvmpipe draws a context's first frame a little otherwise than the
+    // frames after it (some tiles one level apart): that picture is not
+    // kept.
+    if (!warmedUp_) {
+      warmedUp_ = true;
+      kept_->invalidate();
+    }
+    return;
   }
   kept_->restore();
 }

@@ -101,6 +101,7 @@ class Renderer {
   Redraw redraw_ = Redraw::Whole;
   std::unique_ptr<KeptPicture> kept_;   // the last ChangedTiles frame's picture
   std::unique_ptr<ChangedTiles> tiles_;  // and its tile hashes
+  bool warmedUp_ = false;                // a frame was replayed once already
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
 };

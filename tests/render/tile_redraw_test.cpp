@@ -184,4 +184,33 @@ TEST_F(TileRedraw, ALiveRunWithPausesToTheTitlesNewEntryIsDrawnAsWholeFrames) {
   EXPECT_GE(frameOf(*game_).newRank, 0) << "with the run's new entry";
 }
 
+// Small changes on a standing picture: only a part of it is redrawn.
+TEST_F(TileRedraw, SmallChangesOnAStandingTitleAreDrawnAsWholeFrames) {
+  Renderer& renderer = *game_->renderer;
+  game_->mode = GameMode::Title;
+  game_->modeTicks = 200;
+  const Frame base = frameOf(*game_);
+  struct Change {
+    const char* what;
+    void (*apply)(Frame&);
+  };
+  const Change changes[] = {
+      {"the frame rate", [](Frame& f) { f.framesPerSecond = 59; }},
+      {"the marked row", [](Frame& f) { f.menuCursor = 3; }},
+      {"a new entry glowing", [](Frame& f) { f.newRank = 0; }},
+      {"the glow later", [](Frame& f) { f.newRank = 0; f.modeTicks += 17; }},
+      {"the shown score", [](Frame& f) { f.shownScore += 120; }},
+      {"a chain", [](Frame& f) { f.chain = 3; f.chainTime = 20; }},
+      {"paused", [](Frame& f) { f.paused = true; }},
+  };
+  for (const Change& change : changes) {
+    renderer.composeFrame(base);
+    glFinish();
+    Frame next = base;
+    change.apply(next);
+    expectDrawnAsWhole(0, next);
+    if (HasFailure()) ADD_FAILURE() << change.what;
+  }
+}
+
 }  // namespace
