@@ -567,7 +567,9 @@ void DrawStream::replay(const PixelRect& area) const {
   glAlphaFunc(GL_ALWAYS, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
 
-  // Clears as recorded; draws within the recorded scissor met with the area.
+  // The scissor as recorded: a scissor of the area's own would clip
+  // llvmpipe's rectangles, and it was seen to end some tiles of a clipped
+  // rectangle one level apart from the whole drawing's.
   bool recordedOn = false;
   PixelRect recorded{0, 0, frameWidth_, frameHeight_};
   bool on = false;
@@ -601,7 +603,7 @@ void DrawStream::replay(const PixelRect& area) const {
       case Op::DrawElements16:
       case Op::DrawElements8: {
         if (!drawRecords_[static_cast<std::size_t>(c.draw)].reach.meets(area)) break;
-        scissorTo(true, recordedOn ? area.within(recorded) : area);
+        scissorTo(recordedOn, recorded);
         if (c.vertices >= 0) glVertexPointer(c.vertexSize, GL_FLOAT, 0, &values_[static_cast<std::size_t>(c.vertices)]);
         if (c.colours >= 0) glColorPointer(4, GL_FLOAT, 0, &values_[static_cast<std::size_t>(c.colours)]);
         if (c.texCoords >= 0) glTexCoordPointer(2, GL_FLOAT, 0, &values_[static_cast<std::size_t>(c.texCoords)]);

@@ -3,7 +3,7 @@
 // Direct: every call goes to GL at once, in order. Recording: every call is
 // kept with the values its draws read (callers hand over stack arrays), and
 // each draw gets the screen rectangle it may touch and a key over all that
-// decides its pixels. A recording can then be replayed into an area of the
+// decides its pixels. A recording can then be replayed for an area of the
 // picture: every state and matrix call as recorded, and the draws that may
 // reach the area, so GL sees the same draws with the same state there.
 #pragma once
@@ -82,13 +82,11 @@ class DrawStream {
 
   // Sends the recording to GL for `area`: GL's state first put back to its
   // initial values, as recorded, then every call as recorded, except that
-  // the draws whose reach misses the area are left out and the others are
-  // kept within it (met with the recorded scissor). Clears clear as
-  // recorded. Where the area is made of whole tiles of the rasteriser, each
-  // such tile is sent the same clears and draws, in the same order, as by
-  // the whole drawing; pixels outside the area are left unfinished. (With
-  // the whole frame as the area the picture is the whole drawing's; llvmpipe
-  // was seen to end a few tiles of a smaller area otherwise.)
+  // the draws whose reach misses the area are left out. Where the area is
+  // made of whole tiles of the rasteriser and the replay is its only work,
+  // each such tile is sent the same clears and draws, in the same order, as
+  // by the whole drawing, and ends the same; pixels outside the area are
+  // left unfinished.
   void replay(const PixelRect& area) const;
 
  private:

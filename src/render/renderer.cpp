@@ -98,7 +98,7 @@ Renderer::Renderer(const std::string& dataFolder)
     : stream_(std::make_unique<DrawStream>()),
       redraw_(defaultRedraw()),
       kept_(std::make_unique<KeptPicture>()),
-      tiles_(std::make_unique<ChangedTiles>()) {
+      tiles_(std::make_unique<ChangedTiles>(64, 1)) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -135,13 +135,11 @@ void Renderer::composeFrame(const Frame& frame) {
   tiles_->add(*stream_);
   const std::vector<PixelRect> changed = tiles_->finish(kept_->valid());
   if (!changed.empty()) {
-    // Any change redraws all of the picture, as the rasteriser's only work,
+    // The changed tiles' rectangle, replayed as the rasteriser's only work,
     // starting with the frame's clear as a whole frame does after a swap.
-    // Redrawn in part (the changed tiles' rectangle, or several), llvmpipe
-    // was seen to choose another path than the whole drawing's in a few
-    // tiles the part covered: its choice depends on more than the tile's
-    // own draws. So only a frame that changes nothing is saved.
-    const PixelRect area{0, 0, width, height};
+    // One rectangle: without a scissor (see replay) several would save
+    // little more, the full-screen passes being drawn whole either way.
+    const PixelRect area = changed.front();
     glFlush();
     stream_->replay(area);
     kept_->keep({area});
@@ -152,7 +150,7 @@ void Renderer::composeFrame(const Frame& frame) {
       warmedUp_ = true;
       kept_->invalidate();
     }
-    return;
+    if (area == PixelRect{0, 0, width, height}) return;
   }
   kept_->restore();
 }
