@@ -130,13 +130,22 @@ std::vector<DrawStream::TrackedMatrix>& DrawStream::stack() {
   return matrixMode_ == GL_PROJECTION ? projection_ : modelview_;
 }
 
-void DrawStream::multiply(const double by[16], std::uint64_t callHash) {
+void DrawStream::matrixCall(Op op, const double by[16], const float args[4]) {
+  // The call, not the product, goes into the chain: the CPU's rounding of
+  // the product may differ from the driver's.
+  Hash h;
+  h.add(static_cast<std::uint64_t>(op));
+  h.add(args[0], args[1]);
+  h.add(args[2], args[3]);
   TrackedMatrix& top = stack().back();
   multiplyInto(top.m, by);
-  Hash h;
-  h.add(top.chain);
-  h.add(callHash);
-  top.chain = h.h;
+  Hash chain;
+  chain.add(top.chain);
+  chain.add(h.h);
+  top.chain = chain.h;
+  Command cmd{op};
+  std::memcpy(cmd.f, args, sizeof cmd.f);
+  record(cmd);
 }
 
 void DrawStream::color(float r, float g, float b, float a) {
@@ -292,16 +301,8 @@ void DrawStream::translate(float x, float y, float z) {
   t[12] = x;
   t[13] = y;
   t[14] = z;
-  Hash h;
-  h.add(static_cast<std::uint64_t>(Op::Translate));
-  h.add(x, y);
-  h.add(z, 0.0f);
-  multiply(t, h.h);
-  Command cmd{Op::Translate};
-  cmd.f[0] = x;
-  cmd.f[1] = y;
-  cmd.f[2] = z;
-  record(cmd);
+  const float args[4] = {x, y, z, 0};
+  matrixCall(Op::Translate, t, args);
 }
 
 void DrawStream::rotate(float degrees, float x, float y, float z) {
@@ -323,15 +324,8 @@ void DrawStream::rotate(float degrees, float x, float y, float z) {
     r[9] = uy * uz * k - ux * s;
     r[10] = uz * uz * k + c;
   }
-  Hash h;
-  h.add(static_cast<std::uint64_t>(Op::Rotate));
-  h.add(degrees, x);
-  h.add(y, z);
-  multiply(r, h.h);
-  Command cmd{Op::Rotate};
-  const float v[4] = {degrees, x, y, z};
-  std::memcpy(cmd.f, v, sizeof cmd.f);
-  record(cmd);
+  const float args[4] = {degrees, x, y, z};
+  matrixCall(Op::Rotate, r, args);
 }
 
 void DrawStream::scale(float x, float y, float z) {
@@ -341,16 +335,8 @@ void DrawStream::scale(float x, float y, float z) {
   m[0] = x;
   m[5] = y;
   m[10] = z;
-  Hash h;
-  h.add(static_cast<std::uint64_t>(Op::Scale));
-  h.add(x, y);
-  h.add(z, 0.0f);
-  multiply(m, h.h);
-  Command cmd{Op::Scale};
-  cmd.f[0] = x;
-  cmd.f[1] = y;
-  cmd.f[2] = z;
-  record(cmd);
+  const float args[4] = {x, y, z, 0};
+  matrixCall(Op::Scale, m, args);
 }
 
 void DrawStream::vertexPointer(int size, const float* data) {

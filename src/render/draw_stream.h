@@ -114,7 +114,9 @@ class DrawStream {
   void record(const Command& c);
   void recordDraw(Command c, int vertexCount, const void* indices, int indexBytes);
   std::vector<TrackedMatrix>& stack();
-  void multiply(const double by[16], std::uint64_t callHash);
+  // Multiplies the current matrix by `by`, chains the call into its hash
+  // and records it; `args` as the call had them (unused ones 0).
+  void matrixCall(Op op, const double by[16], const float args[4]);
   // Puts the draw's triangles in window pixels into triangles_ and returns
   // its reach.
   PixelRect shapeOf(std::uint32_t primitive, const float* vertices, int size, int vertexCount, int first,
