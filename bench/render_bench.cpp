@@ -1,10 +1,6 @@
 // Drawing on a real GL context (SDL's offscreen driver through Mesa): one
 // frame alone on the busy board and at the title, and one fast-forward frame of a replay (ten ticks and a
-// draw) on a full eight-column board with a queue on the lift. Each is drawn
-// whole (argument 0) and as a shown window on a software rasteriser draws
-// it (1: only the changed tiles over the last frame's picture). The first
-// two draw the same frame again and again, which the second way makes
-// nearly free; the fast-forward frame changes every time.
+// draw) on a full eight-column board with a queue on the lift.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -52,7 +48,6 @@ std::unique_ptr<BusyBoardGame> drawnBoard(benchmark::State& state) {
     state.SkipWithError(bench->error().c_str());
     return nullptr;
   }
-  bench->game()->renderer->setRedraw(state.range(0) == 0 ? Redraw::Whole : Redraw::ChangedTiles);
   return bench;
 }
 
@@ -65,13 +60,7 @@ void BM_DrawFrame(benchmark::State& state) {
 }
 // The driver draws on threads of its own: wall time, and the CPU time of
 // every thread of the process.
-BENCHMARK(BM_DrawFrame)
-    ->ArgName("changed_tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The title a player first sees, with the veil at full strength: the
 // frame every player's machine draws longest.
@@ -85,13 +74,7 @@ void BM_TitleFrame(benchmark::State& state) {
   for (int i = 0; i < 90; ++i) runTick(game, 0);
   for (auto _ : state) drawWhole(game);
 }
-BENCHMARK(BM_TitleFrame)
-    ->ArgName("changed_tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FastForwardFrame(benchmark::State& state) {
   const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state);
@@ -112,12 +95,6 @@ void BM_FastForwardFrame(benchmark::State& state) {
   }
   state.counters["blocks"] = benchmark::Counter(static_cast<double>(blocks), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FastForwardFrame)
-    ->ArgName("changed_tiles")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_FastForwardFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace

@@ -105,13 +105,6 @@ struct WindowRequest {
 bool openWindow(const WindowRequest& request, std::string& error);
 // Samples per pixel of the context that was made (0 when not multisampled).
 int windowSamples();
-// True when the window's context draws on the CPU (llvmpipe and the like),
-// where every pixel drawn costs the machine; false without a window.
-bool softwareRasteriser();
-// True while a window a player watches is open (the desktop one): each swap
-// hands its frame to the driver and shows it. The headless platform's
-// offscreen window is never shown, and its swaps hand nothing over.
-bool windowShown();
 // Presents the frame drawn since the last swap. Does nothing without a window.
 void swapBuffers();
 // Releases the context and the window. Safe to call when none is open.

@@ -2,15 +2,11 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/view_fit.h"
 #include "render/board_draw.h"
-#include "render/changed_tiles.h"
 #include "render/draw_stream.h"
-#include "render/kept_picture.h"
 #include "render/texture.h"
 #include "render/view.h"
 
@@ -73,32 +69,10 @@ platform::ViewRect pictureRect(DrawStream& gl) {
   return view;
 }
 
-// Redrawing only what changed can pay only where pixels cost CPU time: a
-// software rasteriser. A multisampled buffer cannot be copied plainly. The
-// offscreen window draws whole: its swaps hand nothing to the driver, so its
-// frames run together in the rasteriser's work, and the rasteriser's
-// choices (and the tests' reference pictures) depend on that. Whole is the
-// default even so: the spinning crosses, the easing theme and the board
-// change most of the picture nearly every frame, and the copies then cost
-// more than the redrawing saves. MORVANDEL_WHOLE_FRAMES=0 asks for the
-// changed tiles where they are possible.
-Redraw defaultRedraw() {
-  const char* whole = std::getenv("MORVANDEL_WHOLE_FRAMES");
-  if (!whole || std::strcmp(whole, "0") != 0) return Redraw::Whole;
-  if (!platform::windowShown() || !platform::softwareRasteriser() || platform::windowSamples() != 0 ||
-      !hasFramebufferObjects()) {
-    return Redraw::Whole;
-  }
-  return Redraw::ChangedTiles;
-}
-
 }  // namespace
 
 Renderer::Renderer(const std::string& dataFolder)
-    : stream_(std::make_unique<DrawStream>()),
-      redraw_(defaultRedraw()),
-      kept_(std::make_unique<KeptPicture>()),
-      tiles_(std::make_unique<ChangedTiles>(64, 1)) {
+    : stream_(std::make_unique<DrawStream>()) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -114,48 +88,13 @@ Renderer::Renderer(const std::string& dataFolder)
 }
 
 Renderer::~Renderer() {
-  kept_.reset();
   scanlineMesh.reset();
   crossMesh.reset();
   const GLuint textures[3] = {fontTexture, fontTextureSharp, panelTexture};
   glDeleteTextures(3, textures);
 }
 
-void Renderer::composeFrame(const Frame& frame) {
-  int width = clientWidth, height = clientHeight;
-  platform::drawableSize(width, height);
-  if (redraw_ == Redraw::Whole || !kept_->fit(width, height)) {
-    stream_->begin(DrawStream::Mode::Direct, 0, 0);
-    drawPicture(frame);
-    return;
-  }
-  stream_->begin(DrawStream::Mode::Recording, width, height);
-  drawPicture(frame);
-  tiles_->begin(width, height);
-  tiles_->add(*stream_);
-  const std::vector<PixelRect> changed = tiles_->finish(kept_->valid());
-  if (!changed.empty()) {
-    // The changed tiles' rectangle, replayed as the rasteriser's only work,
-    // starting with the frame's clear as a whole frame does after a swap.
-    // One rectangle: without a scissor (see replay) several would save
-    // little more, the full-screen passes being drawn whole either way.
-    const PixelRect area = changed.front();
-    glFlush();
-    stream_->replay(area);
-    kept_->keep({area});
-    // llvmpipe draws a context's first frame a little otherwise than the
-    // frames after it (some tiles one level apart): that picture is not
-    // kept.
-    if (!warmedUp_) {
-      warmedUp_ = true;
-      kept_->invalidate();
-    }
-    if (area == PixelRect{0, 0, width, height}) return;
-  }
-  kept_->restore();
-}
-
-void Renderer::drawPicture(const Frame& frame) const {
+void Renderer::composeFrame(const Frame& frame) const {
   DrawStream& gl = *stream_;
   // The state every frame leaves behind, also for the first frame after
   // someone else drew in this context.
@@ -197,7 +136,7 @@ void Renderer::drawPicture(const Frame& frame) const {
   gl.disable(GL_ALPHA_TEST);
 }
 
-void Renderer::prepare(const Frame& frame) {
+void Renderer::prepare(const Frame& frame) const {
   composeFrame(frame);
   // Rasterised now, on the driver's threads, not with the first frame.
   glFlush();

@@ -10,13 +10,7 @@
 #include "board/character.h"
 #include "render/frame.h"
 
-class ChangedTiles;
 class DrawStream;
-class KeptPicture;
-
-// How a frame reaches the back buffer: drawn whole, or the last frame's
-// picture with only the tiles that changed drawn again.
-enum class Redraw { Whole, ChangedTiles };
 
 // The theme's top, middle and bottom colours (RGB) that the backdrop eases
 // towards after a level-up that leaves level `levelLeft`; -1 gives the theme
@@ -40,19 +34,11 @@ class Renderer {
   // turn with the slide speed, the level-up flash starts or runs down.
   void advance(const Frame& frame);
   // Draws the frame into the back buffer from the frame and the current
-  // presentation alone; changes neither. The picture is the same either way
-  // it is redrawn.
-  void composeFrame(const Frame& frame);
-  // Chosen when the renderer is made: Whole, or with MORVANDEL_WHOLE_FRAMES=0
-  // ChangedTiles where every pixel drawn costs the CPU (a shown window with
-  // a single-sample context on a software rasteriser). ChangedTiles draws whole
-  // where the context can keep no picture. The kept picture and its tiles
-  // outlive a switch: whole frames in between leave them as they were.
-  Redraw redraw() const { return redraw_; }
-  void setRedraw(Redraw how) { redraw_ = how; }
+  // presentation alone; changes neither.
+  void composeFrame(const Frame& frame) const;
   // Draws the frame unseen and hands it to the driver, so that everything
   // it draws with is ready before the first drawFrame, which draws over it.
-  void prepare(const Frame& frame);
+  void prepare(const Frame& frame) const;
 
   // The next drawFrame also writes its picture (640 x 480) to a PNG file
   // before presenting it. Returns, after that frame, whether it was written.
@@ -79,8 +65,6 @@ class Renderer {
   float spinAngle = 0;  // degrees, rotation of the backdrop crosses
 
  private:
-  // The frame's draws, in order, through the stream.
-  void drawPicture(const Frame& frame) const;
   // The passes of a frame, in drawing order.
   void drawBackdrop(const Frame& frame) const;
   void drawHud(const Frame& frame) const;
@@ -98,10 +82,6 @@ class Renderer {
 
   // Every draw of a frame goes through it.
   std::unique_ptr<DrawStream> stream_;
-  Redraw redraw_ = Redraw::Whole;
-  std::unique_ptr<KeptPicture> kept_;   // the last ChangedTiles frame's picture
-  std::unique_ptr<ChangedTiles> tiles_;  // and its tile hashes
-  bool warmedUp_ = false;                // a frame was replayed once already
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
 };

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "render/kept_picture.h"
 #include "render/renderer.h"
 #include "render/view.h"
 #include "shared/png_handlers.h"
@@ -56,6 +55,12 @@ bool writePngRgb(const std::string& path, const std::uint8_t* rgb, int width, in
 }
 
 namespace {
+
+// Framebuffer objects came with GL 3.0.
+bool hasFramebufferObjects() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && version[0] >= '3' && version[0] <= '9';
+}
 
 // A multisampled buffer reads back one sample per pixel, jagged and without
 // the blending of its edges: resolve it into a plain buffer first, as the

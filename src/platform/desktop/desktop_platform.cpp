@@ -206,11 +206,6 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }
-bool softwareRasteriser() { return glWindowSoftware(); }
-bool windowShown() {
-  int width = 0, height = 0;
-  return glWindowDrawableSize(width, height);
-}
 void swapBuffers() {
   swapGlWindow();
   desktop::startAskedGamepads();

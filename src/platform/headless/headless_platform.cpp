@@ -50,8 +50,6 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   return openGlWindow(request, false, error);
 }
 int windowSamples() { return glWindowSamples(); }
-bool softwareRasteriser() { return glWindowSoftware(); }
-bool windowShown() { return false; }
 void swapBuffers() { swapGlWindow(); }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool) { return false; }
