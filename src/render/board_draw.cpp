@@ -111,10 +111,16 @@ void drawBlock(DrawStream& gl, const Block& block) {
     // brightest at tick 6.
     const float w = unitClamp(static_cast<float>(block.timer / static_cast<double>(kClearingTicks)));
     const float glow = std::max(mul(1 - std::fabs(static_cast<double>(w) - 0.2f) / 0.2f, 0.4f), 0.0f);
-    gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
-    gl.color(1, 1, 1, glow);
-    drawFan(gl, fan);
-    gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Most blocks have long stopped glowing. A glow of alpha 0 adds to no
+    // pixel, and the face just drawn has its shape, so a software rasteriser
+    // takes the same path for every tile without it: skipping it keeps every
+    // pixel and saves a draw, its fragments and two blend changes a block.
+    if (glow > 0) {
+      gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
+      gl.color(1, 1, 1, glow);
+      drawFan(gl, fan);
+      gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
   }
   gl.popMatrix();
 }

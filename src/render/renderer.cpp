@@ -108,9 +108,10 @@ void Renderer::composeFrame(const Frame& frame) const {
   // a glyph cell or a sheet strip is fully transparent).
   gl.enable(GL_ALPHA_TEST);
   gl.alphaFunc(GL_GREATER, 0);
-  // Nothing tests depth, so only colour is cleared.
+  // The view is not cleared: the gradient, drawn first without blending,
+  // sets every pixel of it (nothing tests depth either). On a software
+  // rasteriser a clear is a whole frame of pixels written for nothing.
   const platform::ViewRect view = pictureRect(gl);
-  gl.clear();
   // A square viewport of the picture's width showing its vertical middle:
   // view y runs from -H/W to H/W on screen.
   gl.viewport(view.x, view.y - ((view.width - view.height) >> 1), view.width, view.width);

@@ -1,49 +1,100 @@
 // The player's window draws the same pictures as before its drawing got
 // cheaper. On a software rasteriser that window has no multisampling, so the
-// golden pictures (drawn with 4 samples) do not cover it: here the golden
-// session is played on the player's context and fixed frames are compared
-// with digests of the pictures the plain drawing gave there.
+// golden pictures (drawn with 4 samples) do not cover it. Here the golden run
+// and the golden session are played on the player's context and drawn as
+// the window draws them: the first frame once unseen and flushed, then each
+// frame on its own, ended by reading it back as a window's swap ends it
+// (the driver chooses how to fill a tile from all the work between two
+// flushes, so frames drawn together would not be the player's pictures).
+// Every frame is held to digests of what the drawing before gave there.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <map>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/frame_fill.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sim_runner.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
-#include "render/read_png.h"
-#include "render/texture.h"
+#include "render/view.h"
 #include "sim/script/key_script.h"
 
 namespace {
 
 const std::string kGolden = MORVANDEL_SOURCE_DIR "/tests/render/golden/";
+constexpr int kFramesPerDigest = 10;
 
-// FNV-1a over the pixels of shots.keys' golden frames, drawn on llvmpipe
-// with no multisampling by the drawing before it was made cheaper.
-const std::map<int, std::uint64_t> kDigests = {
-    {5, 7614305136181140363ull},    {90, 11098959278035559684ull},  {250, 1722422976463189507ull},
-    {440, 15039109607409156877ull}, {512, 8847178984694958159ull},  {576, 15789768851174794257ull},
-    {660, 5689024464882684120ull},  {940, 13390359692183634521ull}, {960, 824541689249674663ull},
+// One digest of ten consecutive frames: FNV-1a over their pixels.
+struct FrameBlock {
+  std::string session;  // "run" or "shots"
+  int firstFrame = 0;   // 1-based frame of the session
+  std::uint64_t digest = 0;
 };
 
-std::uint64_t digestOf(const DecodedImage& image) {
-  std::uint64_t h = 14695981039346656037ull;
-  const std::size_t bytes = std::size_t{image.width} * image.height * 4;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    h ^= image.pixels[i];
+void hashDrawnFrame(std::uint64_t& h) {
+  static std::vector<unsigned char> pixels(std::size_t{clientWidth} * clientHeight * 4);
+  glReadPixels(0, 0, clientWidth, clientHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  for (unsigned char c : pixels) {
+    h ^= c;
     h *= 1099511628211ull;
   }
-  return h;
 }
 
-TEST(LivePicture, ThePlayersWindowDrawsTheGoldenSessionAsBefore) {
+// Plays `keys` for `frames` frames over the saves in `saveFolder`, as the
+// simulator's frame loop does, adding a block for every ten frames.
+void play(const std::string& session, const std::string& keys, const std::string& saveFolder, int frames,
+          std::vector<FrameBlock>& blocks) {
+  std::string error;
+  std::vector<KeyScriptStep> script;
+  const std::vector<unsigned char> text = test::readFile(keys);
+  ASSERT_TRUE(parseKeyScript(std::string(text.begin(), text.end()), script, error)) << error;
+  GameOptions options;
+  options.dataFolder = platform::programFolder();
+  options.saveFolder = saveFolder;
+  std::unique_ptr<Game> game = createGame(options);
+  ASSERT_TRUE(game->renderer);
+  game->renderer->prepare(frameOf(*game));
+
+  std::size_t next = 0;
+  KeyMask mask = 0;
+  std::uint64_t h = 14695981039346656037ull;
+  for (int frame = 1; frame <= frames; ++frame) {
+    for (; next < script.size() && script[next].frame == frame; ++next) {
+      if (script[next].kind == KeyScriptStep::Kind::Mask) mask = script[next].mask;
+      else mapPointer(*game, script[next].px, script[next].py);
+    }
+    frameStep(*game, mask);
+    hashDrawnFrame(h);
+    if (frame % kFramesPerDigest == 0) {
+      blocks.push_back({session, frame - kFramesPerDigest + 1, h});
+      h = 14695981039346656037ull;
+    }
+  }
+}
+
+std::vector<FrameBlock> readBlocks(const std::string& path) {
+  std::vector<FrameBlock> blocks;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    FrameBlock block;
+    fields >> block.session >> block.firstFrame >> std::hex >> block.digest;
+    if (fields) blocks.push_back(block);
+  }
+  return blocks;
+}
+
+TEST(LivePicture, ThePlayersWindowDrawsEveryFrameOfTheGoldenRunAndSessionAsBefore) {
   std::string error;
   platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
   request.realTime = true;
@@ -52,44 +103,40 @@ TEST(LivePicture, ThePlayersWindowDrawsTheGoldenSessionAsBefore) {
     GTEST_SKIP() << "the context here is multisampled (a GPU, or another test opened it first)";
   }
 
-  test::TempDir dir;
-  ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --dir " + test::quoted(dir.path()) + " --keys " +
+  // The run live, one tick a frame, through its glows, clears, chains and
+  // level-ups; then the session over the saves it leaves: the title with
+  // hiscores, a live run, and the replay fast-forwarded to its GAME OVER.
+  std::vector<FrameBlock> got;
+  test::TempDir live;
+  play("run", kGolden + "run.keys", live.path(), 2600, got);
+  test::TempDir saves;
+  ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --dir " + test::quoted(saves.path()) + " --keys " +
                              test::quoted(kGolden + "run.keys") + " --frames 6000 >/dev/null"),
             0);
-  std::vector<KeyScriptStep> script;
-  const std::vector<unsigned char> text = test::readFile(kGolden + "shots.keys");
-  ASSERT_TRUE(parseKeyScript(std::string(text.begin(), text.end()), script, error)) << error;
+  play("shots", kGolden + "shots.keys", saves.path(), 1000, got);
 
-  GameOptions options;
-  options.dataFolder = platform::programFolder();
-  options.saveFolder = dir.path();
-  std::unique_ptr<Game> game = createGame(options);
-  ASSERT_TRUE(game->renderer);
-
-  // The simulator's frame loop: script steps before each frame's step.
-  std::size_t next = 0;
-  KeyMask mask = 0;
-  const int lastFrame = kDigests.rbegin()->first;
-  const std::string keep = std::string(MORVANDEL_BUILD_DIR) + "/live-differences/";
-  for (int frame = 1; frame <= lastFrame; ++frame) {
-    for (; next < script.size() && script[next].frame == frame; ++next) {
-      if (script[next].kind == KeyScriptStep::Kind::Mask) mask = script[next].mask;
-      else mapPointer(*game, script[next].px, script[next].py);
-    }
-    const auto want = kDigests.find(frame);
-    const std::string shot = dir.file("frame-" + std::to_string(frame) + ".png");
-    if (want != kDigests.end()) game->renderer->requestScreenshot(shot);
-    frameStep(*game, mask);
-    if (want == kDigests.end()) continue;
-    ASSERT_TRUE(game->renderer->lastScreenshotWritten()) << frame;
-    const std::uint64_t got = digestOf(test::readPng(shot));
-    if (got != want->second) {
-      std::filesystem::create_directories(keep);
-      std::filesystem::copy_file(shot, keep + std::filesystem::path(shot).filename().string(),
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-    EXPECT_EQ(got, want->second) << "frame " << frame << " differs; the picture drawn is in " << keep;
+  // Only the drawing before a change may record the digests it is held to.
+  if (const char* record = std::getenv("MORVANDEL_RECORD_LIVE_FRAMES")) {
+    std::ofstream out(record);
+    out << "# Digests of ten frames each (session, first frame, FNV-1a) drawn on llvmpipe\n"
+           "# without multisampling: tests/render/live_picture_test.cpp\n";
+    for (const FrameBlock& b : got) out << b.session << ' ' << b.firstFrame << ' ' << std::hex << b.digest << std::dec << '\n';
+    GTEST_SKIP() << "recorded " << got.size() << " digests in " << record;
   }
+
+  const std::vector<FrameBlock> want = readBlocks(kGolden + "live_frames.txt");
+  ASSERT_EQ(got.size(), want.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i].session, want[i].session);
+    ASSERT_EQ(got[i].firstFrame, want[i].firstFrame);
+    if (got[i].digest == want[i].digest) continue;
+    if (++differing <= 5) {
+      ADD_FAILURE() << "frames " << got[i].firstFrame << " to " << got[i].firstFrame + kFramesPerDigest - 1
+                    << " of the " << got[i].session << " are drawn differently";
+    }
+  }
+  EXPECT_EQ(differing, 0) << "ten-frame blocks drawn differently";
 }
 
 }  // namespace
