@@ -81,7 +81,8 @@ fi
 
 fifo="$work/displayfd"
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+# -noreset: the game must not meet a server resetting after xdotool leaves.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 server=$!
 read -r -t 20 display <"$fifo" || { echo "desktop_cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"

@@ -4,10 +4,12 @@
 # screen is 800x600 unless MORVANDEL_XVFB_SCREEN names another (WxHxDepth).
 # MORVANDEL_XVFB_WM names a window manager to run on it (for fullscreen,
 # which the window manager grants); the command starts once it has taken
-# the screen.
+# the screen. -noreset: an X server resets when its last client leaves, and
+# a client connecting meanwhile is refused (a poll for the window that ends
+# while the game connects failed 1 to 2 connections in 100 that way).
 set -u
 fifo=$(mktemp -u) && mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "${MORVANDEL_XVFB_SCREEN:-800x600x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${MORVANDEL_XVFB_SCREEN:-800x600x24}" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 server=$!
 read -r -t 60 display <"$fifo"
 rm -f "$fifo"
