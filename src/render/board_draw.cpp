@@ -30,16 +30,7 @@ void blockDrawPosition(const Block& block, float& x, float& y) {
 
 float unitClamp(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
-}  // namespace
-
-void drawGrid(DrawStream& gl, const Grid& grid) {
-  gl.pushMatrix();
-  gl.translate(grid.x, grid.y, grid.z);
-  gl.scale(grid.scale, grid.scale, grid.scale);
-  gl.drawElements(GL_LINE_LOOP, 4, grid.indices.get());
-  gl.popMatrix();
-}
-
+// The panel's face, with the holder's vertices current.
 void drawPanel(DrawStream& gl, const Panel& panel) {
   gl.texCoordPointer(panel.texCoords.get());
   gl.pushMatrix();
@@ -51,6 +42,8 @@ void drawPanel(DrawStream& gl, const Panel& panel) {
   drawFan(gl, panel.indices.get());
   gl.popMatrix();
 }
+
+}  // namespace
 
 void drawBlock(DrawStream& gl, const Block& block) {
   if (block.state == BlockState::Gone) return;

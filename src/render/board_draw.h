@@ -6,10 +6,6 @@
 
 class DrawStream;
 
-// An outline of the cell (a line loop); never reached in play.
-void drawGrid(DrawStream& gl, const Grid& grid);
-// The panel's face, with the holder's vertices current.
-void drawPanel(DrawStream& gl, const Panel& panel);
 // The block's face, its glow after landing, and its clearing flash and ring.
 void drawBlock(DrawStream& gl, const Block& block);
 // Every panel, then every panel's flap.

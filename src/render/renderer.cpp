@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-
 #include "platform/platform.h"
 #include "platform/view_fit.h"
 #include "render/board_draw.h"
