@@ -17,9 +17,11 @@
 # median of the runs. Extra environment (LP_NUM_THREADS=..., ...) is passed on.
 # --startup-only times the launches and nothing else; --launches sets how many
 # follow the first (default 3 a run, at least 9). --against DIR times another
-# build's game (DIR/morvandel with its img/ and snd/) too, launch by launch in
-# turn with this one, each with a shader cache of its own, so that both meet
-# the same load on a shared machine.
+# build's game (DIR/morvandel with its img/ and snd/) too, launch by launch and
+# run by run in turn with this one, each with a shader cache of its own, so
+# that both meet the same load on a shared machine. The CPU and frame rate are
+# measured with only Mesa's frame counter on, and fragments a frame in a launch
+# of their own (see session below).
 set -u
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -114,6 +116,7 @@ hud_mean() {
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 : >"$work/results"
+: >"$work/results-against"
 : >"$work/startup"
 : >"$work/startup-against"
 # Settings of its own, so that no player's (a larger window, say) apply;
@@ -146,16 +149,26 @@ echo "start-up to the first frame, s: first launch (empty shader cache) $cold;" 
 [ -n "$against" ] && echo "start-up of $against, in turn with the above, s: first launch (empty shader cache)" \
   "$cold_against; $launches later launches: $(tr '\n' ' ' <"$work/startup-against")(median $(median <"$work/startup-against"))"
 [ -n "$startup_only" ] && exit 0
-for run in $(seq 1 "$runs"); do
-  hud="$work/hud-$run"
-  mkdir -p "$hud"
-  launch=("${base_env[@]}" GALLIUM_HUD=fps,ps-invocations GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1
+# One launch: the title, then the replay on a full board. Prints title CPU,
+# resident memory and the HUD value, then the same in play. $1 is the HUD
+# counter: "fps" for the CPU runs, "ps-invocations" for fragments a frame;
+# $2 the game's folder (default this build's).
+# Only fps may run while the CPU is measured: a counter query such as
+# ps-invocations puts work in every 64 x 64 tile that llvmpipe's linear path
+# cannot do, so every tile then takes the slower exact path a player's game
+# never takes there.
+session() {
+  local counter=$1 folder=${2:-$work/game} hud dump
+  hud=$(mktemp -d "$work/hud.XXXX")
+  dump="$hud/${counter//-/_}"
+  local cache=$work/shader-cache
+  [ "$folder" = "$work/game" ] || cache=$work/shader-cache-against
+  launch=("${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" GALLIUM_HUD="$counter" GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1
     GALLIUM_HUD_DUMP_DIR="$hud")
   [ -n "$pin" ] && launch=(taskset -c "$pin" "${launch[@]}")
-  start=$(now)
-  "${launch[@]}" "$work/game/morvandel" >/dev/null 2>&1 &
+  "${launch[@]}" "$folder/morvandel" >/dev/null 2>&1 &
   game=$!
-  wid=""
+  local wid=""
   for _ in $(seq 1 200); do
     wid=$(xdotool search --onlyvisible --name '^Morvandel$' 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
@@ -164,10 +177,10 @@ for run in $(seq 1 "$runs"); do
   [ -n "$wid" ] || { echo "desktop_cpu: no game window" >&2; exit 1; }
   sleep 2  # past start-up and the title's fade
 
+  local title_cpu title_rss title_hud play_cpu play_rss play_hud
   title_cpu=$(measure_cpu)
   title_rss=$(rss_mb "$game")
-  title_fps=$(hud_mean "$hud/fps")
-  title_frag=$(hud_mean "$hud/ps_invocations")
+  title_hud=$(hud_mean "$dump")
 
   # "HISCORE REPLAY": the pointer moved onto its row (client y 342, view y
   # -0.32) marks it, a short tap of Space chooses it; Ctrl then runs the
@@ -189,13 +202,34 @@ for run in $(seq 1 "$runs"); do
   kill "$game" 2>/dev/null
   wait "$game" 2>/dev/null
   game=""
-  play_fps=$(hud_mean "$hud/fps")
-  play_frag=$(hud_mean "$hud/ps_invocations")
-  echo "run $run: title ${title_cpu}% cpu, ${title_rss} MB, ${title_fps} fps, ${title_frag} fragments/frame;" \
-    "play ${play_cpu}% cpu, ${play_rss} MB, ${play_fps} fps, ${play_frag} fragments/frame"
-  echo "$title_cpu $title_rss $title_fps $title_frag $play_cpu $play_rss $play_fps $play_frag" >>"$work/results"
-done
+  play_hud=$(hud_mean "$dump")
+  echo "$title_cpu $title_rss $title_hud $play_cpu $play_rss $play_hud"
+}
 
-col() { awk -v c="$1" '{ print $c }' "$work/results" | grep -v '^-$' | median; }
-echo "median of $runs: title $(col 1)% of one core, $(col 2) MB resident, $(col 3) fps, $(col 4) fragments/frame;" \
-  "play $(col 5)% of one core, $(col 6) MB resident, $(col 7) fps, $(col 8) fragments/frame"
+for run in $(seq 1 "$runs"); do
+  session fps >"$work/session"
+  read -r title_cpu title_rss title_fps play_cpu play_rss play_fps <"$work/session"
+  echo "run $run: title ${title_cpu}% cpu, ${title_rss} MB, ${title_fps} fps;" \
+    "play ${play_cpu}% cpu, ${play_rss} MB, ${play_fps} fps"
+  cat "$work/session" >>"$work/results"
+  if [ -n "$against" ]; then
+    session fps "$work/against" >"$work/session"
+    read -r title_cpu title_rss title_fps play_cpu play_rss play_fps <"$work/session"
+    echo "run $run of $against: title ${title_cpu}% cpu, ${title_rss} MB, ${title_fps} fps;" \
+      "play ${play_cpu}% cpu, ${play_rss} MB, ${play_fps} fps"
+    cat "$work/session" >>"$work/results-against"
+  fi
+done
+# The same two scenes once more, only for the fragments: the counter does
+# not change what is drawn, only how llvmpipe fills it.
+session ps-invocations >"$work/session"
+read -r _ _ title_frag _ _ play_frag <"$work/session"
+
+col() { awk -v c="$1" '{ print $c }' "${2:-$work/results}" | grep -v '^-$' | median; }
+echo "median of $runs: title $(col 1)% of one core, $(col 2) MB resident, $(col 3) fps;" \
+  "play $(col 4)% of one core, $(col 5) MB resident, $(col 6) fps"
+[ -n "$against" ] && echo "median of $runs of $against, in turn with the above:" \
+  "title $(col 1 "$work/results-against")% of one core, $(col 2 "$work/results-against") MB resident," \
+  "$(col 3 "$work/results-against") fps; play $(col 4 "$work/results-against")% of one core," \
+  "$(col 5 "$work/results-against") MB resident, $(col 6 "$work/results-against") fps"
+echo "fragments a frame (a launch of their own): title ${title_frag:--}, play ${play_frag:--}"

@@ -105,6 +105,9 @@ struct WindowRequest {
 bool openWindow(const WindowRequest& request, std::string& error);
 // Samples per pixel of the context that was made (0 when not multisampled).
 int windowSamples();
+// True when the context that was made draws on the CPU (Mesa's llvmpipe and
+// the like); false for a GPU and without a window.
+bool softwareRasteriser();
 // Presents the frame drawn since the last swap. Does nothing without a window.
 void swapBuffers();
 // Releases the context and the window. Safe to call when none is open.

@@ -23,9 +23,9 @@ constexpr float kThemeMiddles[11][3] = {
 };
 
 // Backdrop vertices by the theme colour they carry.
-constexpr int kTopVertices[4] = {1, 2, 3, 9};
-constexpr int kMiddleVertices[3] = {0, 4, 8};
-constexpr int kBottomVertices[3] = {5, 6, 7};
+constexpr int kTopVertices[2] = {2, 3};
+constexpr int kMiddleVertices[4] = {0, 1, 4, 7};
+constexpr int kBottomVertices[2] = {5, 6};
 
 int floorMod(int a, int m) { return ((a % m) + m) % m; }
 int floorDiv(int a, int m) { return (a - floorMod(a, m)) / m; }
@@ -123,15 +123,26 @@ void Renderer::drawBackdrop(const Frame& frame) const {
   gl.colorPointer(backdropColours);
   // The gradient is opaque and covers the view: drawn without blending it
   // gives the same pixels, and a software rasteriser need not read the
-  // buffer under it.
+  // buffer under it. Each half's colour runs with y alone, so the halves
+  // give the same colours as a fan from the centre did.
   gl.disable(GL_BLEND);
-  gl.drawArrays(GL_TRIANGLE_FAN, 0, 10);
+  gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
+  gl.drawArrays(GL_TRIANGLE_FAN, 4, 4);
   gl.enable(GL_BLEND);
   drawScanlines();
   gl.disableClientState(GL_COLOR_ARRAY);
   gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
+  // A software rasteriser such as llvmpipe fills a 64 x 64 tile on its fast
+  // 8-bit path only when all that was drawn into it since the last flush is
+  // rectangles. The two turned crosses are the one large work of another
+  // shape: sent between two flushes of their own, they cost the tiles they
+  // touch that path for themselves alone, not for the gradient, the
+  // scanlines, the bands and the text drawn there too. (That path rounds up
+  // to 2 levels differently; multisampled pictures never take it.)
+  if (software_) gl.flush();
   drawCrosses(frame);
+  if (software_) gl.flush();
   drawBoardBands(frame);
 }
 

@@ -31,3 +31,4 @@ void DrawStream::drawElements(std::uint32_t primitive, int count, const std::uin
 void DrawStream::drawElements(std::uint32_t primitive, int count, const std::uint8_t* indices) {
   glDrawElements(primitive, count, GL_UNSIGNED_BYTE, indices);
 }
+void DrawStream::flush() { glFlush(); }

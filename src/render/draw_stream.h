@@ -35,4 +35,6 @@ class DrawStream {
   void drawArrays(std::uint32_t primitive, int first, int count);
   void drawElements(std::uint32_t primitive, int count, const std::uint16_t* indices);
   void drawElements(std::uint32_t primitive, int count, const std::uint8_t* indices);
+  // Sends what was drawn so far to be rasterised.
+  void flush();
 };

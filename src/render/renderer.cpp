@@ -71,7 +71,7 @@ platform::ViewRect pictureRect(DrawStream& gl) {
 }  // namespace
 
 Renderer::Renderer(const std::string& dataFolder)
-    : stream_(std::make_unique<DrawStream>()) {
+    : stream_(std::make_unique<DrawStream>()), software_(platform::softwareRasteriser()) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);

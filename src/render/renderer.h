@@ -47,11 +47,13 @@ class Renderer {
 
   // View units: x -1..1 across the square viewport.
   float screenQuad[4 * 3] = {1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1, 0};
-  // A fan from the centre along the border of the view square.
-  float backdropVertices[10 * 3] = {0, 0, 0, 1, 1, 0,  0, 1, 0,  -1, 1, 0, -1, 0, 0,
-                                    -1, -1, 0, 0, -1, 0, 1, -1, 0, 1, 0, 0, 1, 1, 0};
+  // The view square's upper and lower halves, a fan of four each, both
+  // starting on the middle line: as rectangles, a software rasteriser can
+  // fill their tiles on its fast path.
+  float backdropVertices[8 * 3] = {-1, 0, 0, 1, 0, 0,  1, 1, 0,  -1, 1, 0,
+                                   -1, 0, 0, -1, -1, 0, 1, -1, 0, 1, 0, 0};
   // The current theme: top edge, middle, bottom edge colours, alpha 1.
-  float backdropColours[10 * 4] = {};
+  float backdropColours[8 * 4] = {};
   // A bar from x = 0 to 1, y -1 to 1.
   float barQuad[4 * 3] = {1, 1, 0, 0, 1, 0, 0, -1, 0, 1, -1, 0};
   // Deleted together at teardown.
@@ -82,6 +84,9 @@ class Renderer {
 
   // Every draw of a frame goes through it.
   std::unique_ptr<DrawStream> stream_;
+  // The context draws on the CPU, which fills the tiles of rectangles
+  // alone on a faster path (the backdrop crosses are then sent alone).
+  bool software_ = false;
   std::string screenshotPath_;
   bool screenshotWritten_ = false;
 };

@@ -48,8 +48,12 @@ TEST(Entry, OffscreenWindowHasTheRequestedClientAreaAndAGlContext) {
   GLint samples = -1;
   glGetIntegerv(GL_SAMPLES, &samples);
   EXPECT_EQ(platform::windowSamples(), samples);
+  // Mesa draws here on the CPU, and says so in its renderer's name.
+  const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  EXPECT_EQ(platform::softwareRasteriser(), renderer.find("llvmpipe") != std::string::npos) << renderer;
   platform::swapBuffers();
   platform::closeWindow();
+  EXPECT_FALSE(platform::softwareRasteriser());
   platform::closeWindow();  // a second close is harmless
 }
 

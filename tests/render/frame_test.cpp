@@ -134,11 +134,12 @@ TEST_F(Frame, ThemeEasesToTheLevelsColoursAndSnapsOntoThem) {
   renderer().advance(frameOf(game()));
   draw();
   const float* colours = renderer().backdropColours;
-  for (int v : {0, 4, 8}) {
+  // The vertices on the middle line, then those on the top and bottom edges.
+  for (int v : {0, 1, 4, 7}) {
     EXPECT_EQ(colours[4 * v + 0], 0.75f);
     EXPECT_EQ(colours[4 * v + 2], 0.95f);
   }
-  for (int v : {1, 2, 3, 9, 5, 6, 7}) {
+  for (int v : {2, 3, 5, 6}) {
     EXPECT_EQ(colours[4 * v + 0], 0.3f);
     EXPECT_EQ(colours[4 * v + 2], 0.5f);
     EXPECT_EQ(colours[4 * v + 3], 1.0f);

@@ -15,6 +15,7 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_GLContext context = nullptr;
 int samples = 0;
+bool software = false;  // the context draws on the CPU
 // The client area the game draws and reads the pointer in, whatever the
 // window's size.
 int clientWidth = 0;
@@ -119,6 +120,7 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
     return false;
   }
   SDL_GL_MakeCurrent(window, context);
+  software = softwareRenderer();
   clientWidth = request.clientWidth;
   clientHeight = request.clientHeight;
   setIcon(request.iconRgba);
@@ -133,6 +135,7 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
 }
 
 int glWindowSamples() { return samples; }
+bool glWindowSoftware() { return window && software; }
 
 void swapGlWindow() {
   if (window) SDL_GL_SwapWindow(window);
@@ -165,6 +168,7 @@ void closeGlWindow() {
   context = nullptr;
   window = nullptr;
   samples = 0;
+  software = false;
 }
 
 }  // namespace platform

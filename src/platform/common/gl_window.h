@@ -10,6 +10,7 @@ namespace platform {
 
 bool openGlWindow(const WindowRequest& request, bool visible, std::string& error);
 int glWindowSamples();
+bool glWindowSoftware();
 void swapGlWindow();
 void closeGlWindow();
 // Between the window and fullscreen on the desktop's resolution; false when

@@ -206,6 +206,7 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }
+bool softwareRasteriser() { return glWindowSoftware(); }
 void swapBuffers() {
   swapGlWindow();
   desktop::startAskedGamepads();

@@ -50,6 +50,7 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   return openGlWindow(request, false, error);
 }
 int windowSamples() { return glWindowSamples(); }
+bool softwareRasteriser() { return glWindowSoftware(); }
 void swapBuffers() { swapGlWindow(); }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool) { return false; }
