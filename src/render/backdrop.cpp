@@ -123,8 +123,10 @@ void Renderer::drawBackdrop(const Frame& frame) const {
   gl.colorPointer(backdropColours);
   // The gradient is opaque and covers the view: drawn without blending it
   // gives the same pixels, and a software rasteriser need not read the
-  // buffer under it. Each half's colour runs with y alone, so the halves
-  // give the same colours as a fan from the centre did.
+  // buffer under it. It is drawn as two rectangles, the view's halves, each
+  // starting on the middle line: a software rasteriser fills tiles of
+  // rectangles on its fast path (below), and each half's colour runs with
+  // y alone.
   gl.disable(GL_BLEND);
   gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
   gl.drawArrays(GL_TRIANGLE_FAN, 4, 4);
