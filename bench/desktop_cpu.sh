@@ -206,30 +206,31 @@ session() {
   echo "$title_cpu $title_rss $title_hud $play_cpu $play_rss $play_hud"
 }
 
-for run in $(seq 1 "$runs"); do
-  session fps >"$work/session"
+# One CPU run of the game in folder $2, printed as "$1" and added to the
+# results file $3.
+cpu_run() {
+  session fps "$2" >"$work/session"
   read -r title_cpu title_rss title_fps play_cpu play_rss play_fps <"$work/session"
-  echo "run $run: title ${title_cpu}% cpu, ${title_rss} MB, ${title_fps} fps;" \
+  echo "$1: title ${title_cpu}% cpu, ${title_rss} MB, ${title_fps} fps;" \
     "play ${play_cpu}% cpu, ${play_rss} MB, ${play_fps} fps"
-  cat "$work/session" >>"$work/results"
-  if [ -n "$against" ]; then
-    session fps "$work/against" >"$work/session"
-    read -r title_cpu title_rss title_fps play_cpu play_rss play_fps <"$work/session"
-    echo "run $run of $against: title ${title_cpu}% cpu, ${title_rss} MB, ${title_fps} fps;" \
-      "play ${play_cpu}% cpu, ${play_rss} MB, ${play_fps} fps"
-    cat "$work/session" >>"$work/results-against"
-  fi
+  cat "$work/session" >>"$3"
+}
+
+for run in $(seq 1 "$runs"); do
+  cpu_run "run $run" "$work/game" "$work/results"
+  [ -n "$against" ] && cpu_run "run $run of $against" "$work/against" "$work/results-against"
 done
 # The same two scenes once more, only for the fragments: the counter does
 # not change what is drawn, only how llvmpipe fills it.
 session ps-invocations >"$work/session"
 read -r _ _ title_frag _ _ play_frag <"$work/session"
 
-col() { awk -v c="$1" '{ print $c }' "${2:-$work/results}" | grep -v '^-$' | median; }
-echo "median of $runs: title $(col 1)% of one core, $(col 2) MB resident, $(col 3) fps;" \
-  "play $(col 4)% of one core, $(col 5) MB resident, $(col 6) fps"
-[ -n "$against" ] && echo "median of $runs of $against, in turn with the above:" \
-  "title $(col 1 "$work/results-against")% of one core, $(col 2 "$work/results-against") MB resident," \
-  "$(col 3 "$work/results-against") fps; play $(col 4 "$work/results-against")% of one core," \
-  "$(col 5 "$work/results-against") MB resident, $(col 6 "$work/results-against") fps"
+col() { awk -v c="$1" '{ print $c }' "$2" | grep -v '^-$' | median; }
+# The medians of a results file $2, printed as "$1".
+medians() {
+  echo "$1: title $(col 1 "$2")% of one core, $(col 2 "$2") MB resident, $(col 3 "$2") fps;" \
+    "play $(col 4 "$2")% of one core, $(col 5 "$2") MB resident, $(col 6 "$2") fps"
+}
+medians "median of $runs" "$work/results"
+[ -n "$against" ] && medians "median of $runs of $against, in turn with the above" "$work/results-against"
 echo "fragments a frame (a launch of their own): title ${title_frag:--}, play ${play_frag:--}"

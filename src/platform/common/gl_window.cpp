@@ -135,7 +135,7 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
 }
 
 int glWindowSamples() { return samples; }
-bool glWindowSoftware() { return window && software; }
+bool glWindowSoftware() { return software; }
 
 void swapGlWindow() {
   if (window) SDL_GL_SwapWindow(window);
