@@ -36,13 +36,13 @@ constexpr PadBinding kPad[] = {
 
 }  // namespace
 
-KeyMask readDeviceKeys() {
+KeyMask readDeviceKeys(bool buttonPressed) {
   KeyMask mask = 0;
   for (const KeyBinding& b : kKeyboard) {
-    if (platform::keyDown(b.key)) mask = static_cast<KeyMask>(mask | keyBit(b.slot));
+    if (platform::takeKeyDown(b.key)) mask = static_cast<KeyMask>(mask | keyBit(b.slot));
   }
-  if (mouseButtonDown & 1) mask = static_cast<KeyMask>(mask | keyBit(KeyMouse));
-  const std::uint32_t pad = platform::padControls();
+  if ((mouseButtonDown & 1) || buttonPressed) mask = static_cast<KeyMask>(mask | keyBit(KeyMouse));
+  const std::uint32_t pad = platform::takePadControls();
   for (const PadBinding& b : kPad) {
     if (pad >> static_cast<int>(b.control) & 1u) mask = static_cast<KeyMask>(mask | keyBit(b.slot));
   }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/device_keys.h"
+#include "app/pointer_filter.h"
 #include "game/frame_fill.h"
 #include "game/input.h"
 #include "game/shell.h"
@@ -61,6 +62,8 @@ void windowProcedure(Game* game, const platform::Event& event) {
       break;
     case platform::EventType::Command:
       break;  // the player's comforts, not the game's (Comforts)
+    case platform::EventType::WindowChanged:
+      break;  // the pointer filter's (PointerFilter)
   }
 }
 
@@ -73,7 +76,9 @@ class GameHost final : public LoopHost {
   GameHost(Game& game, Comforts& comforts, std::string audioFolder)
       : game_(game), comforts_(comforts), audioFolder_(std::move(audioFolder)) {}
   void dispatch(const platform::Event& event) override {
+    if (!pointer_.passes(event)) return;
     if (event.type == platform::EventType::Command) comforts_.command(game_, event.command);
+    if (event.type == platform::EventType::ButtonDown) buttonPressed_ = true;
     windowProcedure(&game_, event);
   }
   // The driver readies what the first picture draws with (on a software
@@ -83,7 +88,8 @@ class GameHost final : public LoopHost {
     if (game_.renderer) game_.renderer->prepare(frameOf(game_));
   }
   void frameStep() override {
-    comforts_.frameStep(game_, readDeviceKeys());
+    comforts_.frameStep(game_, readDeviceKeys(buttonPressed_));
+    buttonPressed_ = false;
     if (!audioFolder_.empty()) {
       loadAudio(game_, audioFolder_);
       audioFolder_.clear();
@@ -94,6 +100,10 @@ class GameHost final : public LoopHost {
   Game& game_;
   Comforts& comforts_;
   std::string audioFolder_;
+  PointerFilter pointer_;
+  // The left button went down since the last frame: a click between two
+  // frames still counts as held for one.
+  bool buttonPressed_ = false;
 };
 
 }  // namespace

@@ -25,7 +25,10 @@ void timerPeriodEnd();
 
 // ---- Events (main loop's pump, handed to the window procedure) --------------
 
-enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp, Command };
+// WindowChanged: the window was shown, moved or resized, or entered or left
+// fullscreen, so the picture moved under the pointer (no move of the
+// player's).
+enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp, Command, WindowChanged };
 
 // The player's requests outside the game's rules (EventType::Command). They
 // come from keys beyond the nine the game reads, so they never reach a key
@@ -62,6 +65,10 @@ enum class Key { Space, Z, Escape, Left, Up, Right, Down, Control, Enter };
 // and either Enter count; Enter with Alt held is the fullscreen switch, not
 // a game key.
 bool keyDown(Key key);
+// Once a frame, for the game's keys: true while the key is held, or when it
+// was pressed since the previous call for it (a press and a release between
+// two frames still count for one). Each call starts the key's latch anew.
+bool takeKeyDown(Key key);
 
 // ---- Gamepads ---------------------------------------------------------------------
 
@@ -79,6 +86,9 @@ constexpr int kPadControlCount = 13;
 // last pumped event. Pads are opened and closed as they come and go (the
 // pump sees them once a window is open); 0 when none is attached.
 std::uint32_t padControls();
+// padControls() with the controls pressed since the previous call added (a
+// press and a release between two frames count once); the call clears them.
+std::uint32_t takePadControls();
 
 // ---- Window and graphics context -----------------------------------------------
 

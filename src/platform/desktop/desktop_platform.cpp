@@ -9,7 +9,6 @@
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
 #include "platform/desktop/gamepads.h"
-#include "platform/desktop/pointer_baseline.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -44,9 +43,58 @@ bool translateKey(const SDL_KeyboardEvent& key, Event& event) {
   }
 }
 
+// The game keys' scancodes, in Key order (Ctrl and Enter have two each).
+struct KeyScancodes {
+  SDL_Scancode first;
+  SDL_Scancode second;
+};
+constexpr KeyScancodes kKeyScancodes[] = {
+    {SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},   {SDL_SCANCODE_Z, SDL_SCANCODE_Z},
+    {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE}, {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_UP},         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN},     {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
+    {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+};
+constexpr int kKeyCount = sizeof kKeyScancodes / sizeof kKeyScancodes[0];
+
+// Game keys pressed since their last takeKeyDown (bit i: Key i). The state
+// SDL keeps is the state as of the last pump: a key pressed and let go
+// between two frames would be up at both.
+std::uint32_t& pressedKeys() {
+  static std::uint32_t pressed = 0;
+  return pressed;
+}
+
+void notePress(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  for (int i = 0; i < kKeyCount; ++i) {
+    if (key.keysym.scancode == kKeyScancodes[i].first || key.keysym.scancode == kKeyScancodes[i].second) {
+      // Alt+Enter is the fullscreen switch, not the game's Enter.
+      if (static_cast<Key>(i) == Key::Enter && (key.keysym.mod & KMOD_ALT)) return;
+      pressedKeys() |= 1u << i;
+    }
+  }
+}
+
+// The window changes that move the picture under the pointer.
+bool movesThePicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The game's view of one system event; false for the events it never reads
 // (the game keys, whose state is read directly, key repeats, text input,
-// other buttons, window changes other than the close and the focus loss).
+// other buttons, window changes other than the close, the focus loss and
+// those that move the picture).
 bool translate(const SDL_Event& e, Event& event) {
   switch (e.type) {
     case SDL_QUIT:  // also what SIGTERM and SIGINT become
@@ -57,10 +105,15 @@ bool translate(const SDL_Event& e, Event& event) {
         event = command(Command::FocusLost);
         return true;
       }
+      if (movesThePicture(e.window.event)) {
+        event = {EventType::WindowChanged, 0, 0};
+        return true;
+      }
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       event = {EventType::WindowClosed, 0, 0};
       return true;
     case SDL_KEYDOWN:
+      notePress(e.key);
       return translateKey(e.key, event);
     case SDL_MOUSEMOTION: {
       int x = e.motion.x, y = e.motion.y;
@@ -102,7 +155,6 @@ bool pollEvent(Event& event) {
     got = SDL_PeepEvents(batch, 256, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     for (int i = 0; i < got; ++i) {
       Event translated{};
-      if (desktop::pointerStillAtOpen(batch[i])) continue;  // not the player's move
       if (translate(batch[i], translated)) queue.add(translated);
     }
   } while (got == 256);
@@ -112,19 +164,17 @@ bool pollEvent(Event& event) {
 bool keyDown(Key key) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   const Uint8* state = SDL_GetKeyboardState(nullptr);
-  switch (key) {
-    case Key::Space: return state[SDL_SCANCODE_SPACE];
-    case Key::Z: return state[SDL_SCANCODE_Z];
-    case Key::Escape: return state[SDL_SCANCODE_ESCAPE];
-    case Key::Left: return state[SDL_SCANCODE_LEFT];
-    case Key::Up: return state[SDL_SCANCODE_UP];
-    case Key::Right: return state[SDL_SCANCODE_RIGHT];
-    case Key::Down: return state[SDL_SCANCODE_DOWN];
-    case Key::Control: return state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL];
-    case Key::Enter:
-      return (state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER]) && !(SDL_GetModState() & KMOD_ALT);
-  }
-  return false;
+  const KeyScancodes& codes = kKeyScancodes[static_cast<int>(key)];
+  const bool down = state[codes.first] || state[codes.second];
+  if (key == Key::Enter) return down && !(SDL_GetModState() & KMOD_ALT);
+  return down;
+}
+
+bool takeKeyDown(Key key) {
+  const std::uint32_t bit = 1u << static_cast<int>(key);
+  const bool pressed = (pressedKeys() & bit) != 0;
+  pressedKeys() &= ~bit;
+  return pressed || keyDown(key);
 }
 
 namespace {
@@ -188,9 +238,6 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   const bool chooseInterface = !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
   if (chooseInterface) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (!startVisibleVideo(error)) return false;
-  // Before the window shows: a move the player makes once it is up is then
-  // never taken for where the pointer rested.
-  desktop::notePointerAtOpen();
   bool opened = openGlWindow(request, true, error);
   if (!opened && chooseInterface) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

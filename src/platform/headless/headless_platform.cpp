@@ -43,6 +43,9 @@ bool pollEvent(Event& event) {
 
 bool keyDown(Key key) { return state().keys[static_cast<int>(key)]; }
 std::uint32_t padControls() { return state().pad; }
+// The caller sets states, never presses: there is nothing to latch.
+bool takeKeyDown(Key key) { return keyDown(key); }
+std::uint32_t takePadControls() { return padControls(); }
 
 bool openWindow(const WindowRequest& request, std::string& error) {
   // A real GL context through Mesa with no X server.
