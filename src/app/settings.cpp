@@ -60,16 +60,24 @@ bool parseLine(const std::string& raw, Settings& settings) {
 }  // namespace
 
 Settings parseSettings(const std::string& text, bool* damaged) {
+  // A NUL byte says the file is no text at all: nothing in it is a setting.
+  if (text.find('\0') != std::string::npos) {
+    if (damaged) *damaged = true;
+    return Settings{};
+  }
   Settings settings;
-  bool bad = text.find('\0') != std::string::npos;
-  for (std::size_t start = 0; !bad && start < text.size();) {
+  bool bad = false;
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    bad = !parseLine(text.substr(start, end - start), settings);
+    // A bad line leaves the settings as the lines before it made them.
+    Settings line = settings;
+    if (parseLine(text.substr(start, end - start), line)) settings = line;
+    else bad = true;
     start = end + 1;
   }
   if (damaged) *damaged = bad;
-  return bad ? Settings{} : settings;
+  return settings;
 }
 
 std::string settingsText(const Settings& settings) {
@@ -96,7 +104,7 @@ Settings loadSettings(const std::string& folder, std::string& warning) {
   text.resize(got);
   bool damaged = false;
   const Settings settings = parseSettings(text, &damaged);
-  if (damaged) warning = path + " is damaged; using the defaults";
+  if (damaged) warning = path + " has damaged lines; they were skipped";
   return settings;
 }
 

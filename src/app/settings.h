@@ -2,8 +2,9 @@
 // kept in "settings.ini" in the player's settings folder.
 //
 // The file is outside input. One that is missing, too large, not a regular
-// file or damaged in any line gives the defaults, which are the game as it
-// is without a file; the game never stops over it.
+// file or not text gives the defaults, which are the game as it is without
+// a file; a damaged line is skipped and the others count. The game never
+// stops over it.
 #pragma once
 
 #include <cstddef>
@@ -32,17 +33,18 @@ inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b);
 // either allowed), blank, a comment ("#" or ";") or a "[section]". Known
 // names: "scale" (1 to 4), "fullscreen" and "mute" (0 or 1). A name the game
 // does not know is skipped; any other line, or a known name with a value out
-// of range, makes the whole file damaged: then `damaged` (when given) is set
-// and the result is the defaults.
+// of range, is damaged: it is skipped and `damaged` (when given) is set. A
+// text with a NUL byte is damaged whole and gives the defaults.
 Settings parseSettings(const std::string& text, bool* damaged = nullptr);
 
 // The file's text for `settings`, which parseSettings reads back the same.
 std::string settingsText(const Settings& settings);
 
 // Reads folder/settings.ini. An empty folder, or a file that is missing, not
-// a regular file (a folder, a pipe, a device), longer than kMaxSettingsBytes
-// or damaged, gives the defaults; only a damaged or oversized file is worth
-// a line on stderr, which `warning` receives (empty otherwise).
+// a regular file (a folder, a pipe, a device) or longer than
+// kMaxSettingsBytes gives the defaults; damaged lines are skipped. Only a
+// damaged or oversized file is worth a line on stderr, which `warning`
+// receives (empty otherwise).
 Settings loadSettings(const std::string& folder, std::string& warning);
 
 // Writes folder/settings.ini whole: to a temporary file, then renamed over

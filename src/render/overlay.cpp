@@ -122,6 +122,8 @@ void Renderer::drawPause() const {
   gl.enable(GL_TEXTURE_2D);
   gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
   drawShadowed(gl, "PAUSE", -0.02f, 0, 0.15f, fontTexture);
+  // How to go on, for a player who paused by losing the focus.
+  drawText(gl, "P: RESUME", 9, 0, -0.16f, 0.06f, 0.06f, fontTextureSharp, true);
 }
 
 void Renderer::drawTitle(const Frame& frame) const {

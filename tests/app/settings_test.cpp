@@ -1,5 +1,6 @@
 // The remembered settings on real files: what a file gives, what a damaged
-// or hostile one gives (the defaults, never a stop), and how they are written.
+// or hostile one gives (its good lines or the defaults, never a stop), and
+// how they are written.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -40,9 +41,11 @@ TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
       {"scale=99999999999999999999\n", defaults, true},
       {"scale=\n", defaults, true},
       {"mute=2\n", defaults, true},
-      {"mute=1\nfullscreen=yes\n", defaults, true},  // one bad line spoils the file
-      {"scale=2\njunk\n", defaults, true},
-      {"scale=2\n[open\n", defaults, true},
+      // A bad line is skipped alone; the lines around it count.
+      {"mute=1\nfullscreen=yes\n", {1, false, true}, true},
+      {"scale=9\nfullscreen=1\n", {1, true, false}, true},
+      {"scale=2\njunk\nmute=1\n", {2, false, true}, true},
+      {"scale=2\n[open\n", {2, false, false}, true},
       {std::string("scale=2\n\0mute=1\n", 16), defaults, true},
       {"\x89PNG\r\n\x1a\n\xff\xfe", defaults, true},
       {"=1\n", defaults, true},
@@ -91,7 +94,7 @@ TEST(Settings, HostileFilesGiveTheDefaults) {
   EXPECT_NE(warning.find("larger"), std::string::npos) << warning;
 
   test::writeText(path, "scale=3\nmute=9\n");
-  EXPECT_EQ(loadSettings(dir.path(), warning), Settings{});
+  EXPECT_EQ(loadSettings(dir.path(), warning), (Settings{3, false, false}));
   EXPECT_NE(warning.find(path), std::string::npos) << warning;
 
   // A pipe nobody writes to must not hang the start; a folder is no file.
