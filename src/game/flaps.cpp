@@ -65,7 +65,7 @@ class PanelTable {
 
 void closeFullField(Game& game) {
   if (game.sounds) game.sounds->play(SoundEffectId::Finish, 1.0f);
-  if (game.replaying == 0) recordFinishedRun(game);
+  if (game.replaying == 0) game.runNotSaved = !recordFinishedRun(game);
   game.mode = GameMode::GameOver;
   game.modeTicks = 0;
   game.replaying = 0;

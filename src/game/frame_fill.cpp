@@ -40,6 +40,7 @@ Frame frameOf(const Game& game) {
     f.hiscores[f.hiscoreCount++] = FrameScoreRow{entry->score, entry->level};
   }
   f.newRank = game.newRank;
+  f.notSaved = game.mode == GameMode::GameOver && game.runNotSaved;
   f.framesPerSecond = framesPerSecond;
   f.themeLevel = game.themeLevel;
   f.levelUp = game.levelUpEvent;

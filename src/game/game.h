@@ -56,6 +56,7 @@ struct Game {
   int score = 0;            // points of the run
   int shownScore = 0;       // points on the HUD; eases toward score
   int newRank = -1;         // 0-based place of the last recorded run, -1 none
+  bool runNotSaved = false; // the last finished live run could not be written to its files
   std::unique_ptr<List<ScoreEntry>> scores;   // hiscore list head, best first
   std::unique_ptr<List<ReplayEvent>> replay;  // replay list head (event 0, 0)
   List<ReplayEvent>* replayCursor = nullptr;  // null once playback ran past the last event

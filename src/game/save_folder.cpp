@@ -38,12 +38,18 @@ bool makeSaveFolder(const std::string& folder, std::string& error) {
   return true;
 }
 
-void recordFinishedRun(Game& game) {
+bool recordFinishedRun(Game& game) {
   std::string error;
   const bool folderReady = !game.createSaveFolder || makeSaveFolder(game.saveFolder, error);
-  // The run goes into the table even when nothing can be written.
   SaveFailure failure;
-  if (recordRun(game, &failure)) return;
+  if (recordRun(game, &failure)) return true;
   if (!folderReady) failure = SaveFailure{game.saveFolder + "/score.dat", error};
   std::fprintf(stderr, "morvandel: the run was not saved to %s (%s)\n", failure.file.c_str(), failure.reason.c_str());
+  // A table that holds a run the files do not would promise the player a
+  // save that never happened.
+  const int rank = game.newRank;
+  loadScores(game);
+  const bool tableKept = failure.file.size() >= 10 && failure.file.compare(failure.file.size() - 10, 10, "replay.dat") == 0;
+  game.newRank = tableKept ? rank : -1;
+  return false;
 }

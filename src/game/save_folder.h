@@ -13,6 +13,7 @@ bool makeSaveFolder(const std::string& folder, std::string& error);
 
 // Records the run (recordRun), making the save folder first when the game
 // asks for it (`createSaveFolder`). When "score.dat" or "replay.dat" could
-// not be written, one line on stderr names the file and why; the run, the table in
-// memory and the files already there stay as they are.
-void recordFinishedRun(Game& game);
+// not be written, one line on stderr names the file and why, the files
+// already there stay as they are, and the table in memory is read back from
+// them, so that the title shows what they hold. False when not saved.
+bool recordFinishedRun(Game& game);

@@ -46,6 +46,9 @@ struct Frame {
   LevelUpEvent levelUp = LevelUpEvent::None;
   // The run stands still: the picture stays as it was, under "PAUSE".
   bool paused = false;
+  // The finished run shown could not be written to the player's files:
+  // GAME OVER says "NOT SAVED".
+  bool notSaved = false;
   // The board; null pointers draw no board. Not owned; valid while drawing.
   const Field* field = nullptr;
   const PanelHolder* panels = nullptr;

@@ -88,6 +88,8 @@ void Renderer::drawOverlay(const Frame& frame) const {
       break;
     case FrameMode::GameOver:
       drawShadowed(gl, "GAME OVER", -0.02f, 0, 0.15f, fontTexture);
+      // Top left, across from the score: nothing else stands there.
+      if (frame.notSaved) drawText(gl, "NOT SAVED", 9, -0.95f, 0.7f, 0.06f, 0.06f, fontTextureSharp, false);
       break;
   }
 

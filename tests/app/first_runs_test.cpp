@@ -185,4 +185,35 @@ TEST(FirstRuns, ABadSettingsLineDropsOnlyItselfAndLeavingFullscreenCentresTheWin
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
+TEST(FirstRuns, AFailedSaveSaysNotSavedAndTheTableShowsWhatTheFilesHold) {
+  test::TempDir dir;
+  const std::string env = environment(dir, kDesktop);
+  // A file where the save folder should be: nothing can be written.
+  fs::create_directories(dir.file("saves"));
+  test::writeText(dir.file("saves/morvandel"), "");
+  test::GameUnderX game(dir, env, test::PointerStart::Resting);
+  ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 120)) << game.finish();
+  ASSERT_TRUE(spaceStartsARun(game, dir)) << game.finish();
+  // The row through the middle: "START" for two seconds, then nothing until
+  // "GAME OVER" (a run left alone fills the field in about 34 s).
+  const Area middle{100, 235, 440, 1};
+  ASSERT_TRUE(game.waitUntil([&] { return !whiteIn(game, middle); }, 120)) << game.finish();
+  const Area notSaved{16, 18, 170, 14};
+  EXPECT_FALSE(whiteIn(game, notSaved));
+  ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, middle); }, 600)) << game.finish();
+  EXPECT_TRUE(game.waitUntil([&] { return whiteIn(game, notSaved); }, 60));
+  // Back at the title the table is empty, as the files are.
+  const Area firstRow{64, 12, 240, 12};
+  bool title = false;
+  for (int tap = 0; tap < 10 && !title; ++tap) {
+    game.key("space", 0.15, 0.2);
+    title = game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 5);
+  }
+  ASSERT_TRUE(title) << game.finish();
+  EXPECT_FALSE(whiteIn(game, firstRow));
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  EXPECT_NE(out.find("not saved"), std::string::npos) << out;
+}
+
 }  // namespace
