@@ -39,20 +39,36 @@ void Comforts::command(Game& game, platform::Command command) {
         remember();
       }
       break;
+    case platform::Command::Help:
+      help_ = !help_;
+      if (help_ && inRun && !paused_) setPaused(true);
+      break;
     case platform::Command::None:
       break;
   }
 }
 
 void Comforts::frameStep(Game& game, KeyMask keys) {
-  if (paused_ && (keys & keyBit(KeyEscape))) setPaused(false);
-  if (!paused_) {
+  const KeyMask escape = keyBit(KeyEscape);
+  if (holdEscape_) {
+    holdEscape_ = (keys & escape) != 0;
+    keys = static_cast<KeyMask>(keys & ~escape);
+  }
+  if (help_ && (keys & escape)) {
+    help_ = false;
+    holdEscape_ = true;
+    keys = static_cast<KeyMask>(keys & ~escape);
+  }
+  if (paused_ && (keys & escape)) setPaused(false);
+  if (!paused_ && !help_) {
     ::frameStep(game, keys);
     return;
   }
   if (!game.renderer) return;
   Frame frame = frameOf(game);
-  frame.paused = true;
+  frame.paused = paused_;
+  frame.help = help_;
+  frame.levelUp = LevelUpEvent::None;  // no tick ran: nothing new to flash
   game.renderer->drawFrame(frame);
 }
 

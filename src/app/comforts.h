@@ -19,13 +19,16 @@ class Comforts {
 
   // Acts on a request: P pauses or resumes a run or a replay; a live run
   // pauses when the window loses the focus; M mutes or sounds again; F11 or
-  // Alt+Enter switches between the window and fullscreen. The choices of M
-  // and F11 are remembered at once.
+  // Alt+Enter switches between the window and fullscreen; F1 shows the "how
+  // to play" screen (pausing a run or a replay) or closes it. The choices of
+  // M and F11 are remembered at once.
   void command(Game& game, platform::Command command);
 
   // One frame. Paused: no tick runs and the frozen picture is drawn under
   // "PAUSE". Esc ends a pause, and its ticks then take it as always (back to
-  // the title on release).
+  // the title on release). With the help up no tick runs in any mode; Esc
+  // closes it (a run stays paused) and reaches the game only once let go
+  // and pressed again.
   void frameStep(Game& game, KeyMask keys);
 
   // Writes the settings if they differ from what the file holds; a failure
@@ -33,6 +36,7 @@ class Comforts {
   void remember();
 
   bool paused() const { return paused_; }
+  bool helpShown() const { return help_; }
   const Settings& settings() const { return settings_; }
 
  private:
@@ -42,4 +46,6 @@ class Comforts {
   Settings remembered_;
   std::string folder_;
   bool paused_ = false;
+  bool help_ = false;        // the "how to play" screen is up
+  bool holdEscape_ = false;  // Esc closed the help and is not yet let go
 };

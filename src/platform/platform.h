@@ -39,6 +39,7 @@ enum class Command : std::uint8_t {
   Mute,        // M: silence or sound again
   Fullscreen,  // F11 or Alt+Enter: between the window and fullscreen
   FocusLost,   // the window stopped receiving the keyboard
+  Help,        // F1: the "how to play" screen, or back from it
 };
 
 struct Event {

@@ -46,6 +46,8 @@ struct Frame {
   LevelUpEvent levelUp = LevelUpEvent::None;
   // The run stands still: the picture stays as it was, under "PAUSE".
   bool paused = false;
+  // The "how to play" screen (F1) stands over the picture.
+  bool help = false;
   // The finished run shown could not be written to the player's files:
   // GAME OVER says "NOT SAVED".
   bool notSaved = false;

@@ -107,6 +107,7 @@ void Renderer::drawOverlay(const Frame& frame) const {
   }
 
   if (frame.paused) drawPause();
+  if (frame.help) drawHelp();
 
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.disable(GL_TEXTURE_2D);

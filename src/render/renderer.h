@@ -77,6 +77,8 @@ class Renderer {
   void drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const;
   void drawTitle(const Frame& frame) const;
   void drawPause() const;
+  // The "how to play" screen over everything else.
+  void drawHelp() const;
   // Moves every theme component 0.002 towards the frame's targets.
   void stepTheme(const Frame& frame);
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);

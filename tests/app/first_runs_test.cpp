@@ -216,4 +216,29 @@ TEST(FirstRuns, AFailedSaveSaysNotSavedAndTheTableShowsWhatTheFilesHold) {
   EXPECT_NE(out.find("not saved"), std::string::npos) << out;
 }
 
+TEST(FirstRuns, F1ExplainsTheGameAndPausesARun) {
+  test::TempDir dir;
+  test::GameUnderX game(dir, environment(dir, kDesktop), test::PointerStart::Resting);
+  ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 120)) << game.finish();
+  EXPECT_EQ(game.windowName(), "Morvandel - F1: how to play");
+  // "HOW TO PLAY" across the top, where the title and a run show nothing.
+  const Area heading{200, 18, 240, 14};
+  const Area pauseLine{240, 284, 160, 14};
+  EXPECT_FALSE(whiteIn(game, heading));
+  game.key("F1", 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return whiteIn(game, heading); }, 60)) << "no help at the title";
+  game.key("F1", 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return !whiteIn(game, heading); }, 60)) << "the help stays";
+  ASSERT_TRUE(spaceStartsARun(game, dir)) << game.finish();
+  game.key("F1", 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return whiteIn(game, heading); }, 60)) << "no help in a run";
+  // Esc closes the help and leaves the run paused, not ended.
+  game.key("Escape", 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return !whiteIn(game, heading) && whiteIn(game, pauseLine); }, 60));
+  game.key("p", 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return !whiteIn(game, pauseLine); }, 60)) << "P does not resume";
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
 }  // namespace

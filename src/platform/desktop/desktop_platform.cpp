@@ -34,6 +34,7 @@ bool translateKey(const SDL_KeyboardEvent& key, Event& event) {
     case SDLK_p: event = command(Command::Pause); return true;
     case SDLK_m: event = command(Command::Mute); return true;
     case SDLK_F11: event = command(Command::Fullscreen); return true;
+    case SDLK_F1: event = command(Command::Help); return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (!(key.keysym.mod & KMOD_ALT)) return false;
