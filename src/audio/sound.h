@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-
-enum class SoundEffectId : int { Hit1 = 0, Hit2, Hit3, Hit4, Hit5, Bomb, Ground, LevelUp, Finish };
-constexpr int kSoundEffectCount = 9;
+#include "shared/sound_effect_id.h"
 
 // "Hit1", "Bomb", ... : the names the simulator prints.
 const char* soundEffectName(SoundEffectId id);

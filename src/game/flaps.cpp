@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "audio/sound.h"
 #include "board/field.h"
-#include "game/save_folder.h"
 
 namespace {
 
@@ -63,9 +61,10 @@ class PanelTable {
   std::array<List<Panel>*, kSide * kSide> cells_{};
 };
 
-void closeFullField(Game& game) {
-  if (game.sounds) game.sounds->play(SoundEffectId::Finish, 1.0f);
-  if (game.replaying == 0) recordFinishedRun(game);
+void closeFullField(Game& game, TickOutput& out) {
+  out.effects.push_back(SoundEffectId::Finish);
+  out.runFinished = game.replaying == 0;
+  out.finishedRun = ScoreEntry{game.score, game.level};
   game.mode = GameMode::GameOver;
   game.modeTicks = 0;
   game.replaying = 0;
@@ -108,7 +107,7 @@ void flapAction(Game& game, int actionHold) {
   openFlaps(game);
 }
 
-void updateFloors(Game& game) {
+void updateFloors(Game& game, TickOutput& out) {
   const Field& field = *game.field;
   PanelHolder& panels = *game.panels;
   for (List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
@@ -144,5 +143,5 @@ void updateFloors(Game& game) {
   } else {
     game.fullTicks = 0;
   }
-  if (game.fullTicks > kFullFieldDelay) closeFullField(game);
+  if (game.fullTicks > kFullFieldDelay) closeFullField(game, out);
 }
