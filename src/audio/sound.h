@@ -17,8 +17,6 @@ struct VoiceBuffer {
   std::vector<std::uint8_t> data;
   std::uint32_t length = 0;  // bytes
   std::uint32_t user = 0;    // 1 = not open or already closed, 0 = open
-  std::uint32_t flags = 0;   // 12: plays from its start to its end
-  std::uint32_t loops = 0;   // 1: once per write
 };
 
 struct SoundEffect {

@@ -1,4 +1,4 @@
-// The hiscore table "score.dat" and the replay "replay.dat" in the program folder.
+// The hiscore table "score.dat" and the replay "replay.dat" in the save folder.
 #pragma once
 
 #include <string>

@@ -90,8 +90,8 @@ struct Game {
   std::unique_ptr<BlockHolder> blocks;
   std::unique_ptr<List<ChainGroup>> chainGroups;
   std::unique_ptr<Field> field;
-  // Where "score.dat" and "replay.dat" live: the program folder, unless a
-  // tool (the simulator's --dir) chose another.
+  // Where "score.dat" and "replay.dat" live: the player's save folder
+  // (platform::gameFolders), or the folder a tool (the simulator's --dir) chose.
   std::string saveFolder;
   // Make saveFolder (mode 0700) on the first save when it is missing: the
   // player's own folder of an installed game.
