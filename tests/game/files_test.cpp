@@ -212,7 +212,7 @@ TEST_F(Files, LargeReplayLoadsInLinearTime) {
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
       loadReplay(*h.game);
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-      best = std::min(best, static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * (end.tv_nsec - start.tv_nsec));
+      best = std::min(best, static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec));
     }
     return best;
   };
