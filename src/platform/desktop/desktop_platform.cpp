@@ -157,9 +157,28 @@ bool startVideo() {
   return started;
 }
 
+// SDL tries Wayland where no compositor was named too, and the Wayland
+// library then prints a line of its own before the game's ("XDG_RUNTIME_DIR
+// is invalid or not set"). Without WAYLAND_DISPLAY the game leaves Wayland
+// out of SDL's drivers; a player's own SDL_VIDEODRIVER still wins, since
+// the environment overrides a hint.
+void skipWaylandWithoutACompositor() {
+  const char* compositor = SDL_getenv("WAYLAND_DISPLAY");
+  if (compositor && *compositor) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || SDL_strcasecmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // SDL's video on a display the player can see; false (video stopped again)
 // when it cannot start or would show nothing.
 bool startVisibleVideo(std::string& error) {
+  skipWaylandWithoutACompositor();
   if (!startVideo()) {
     error = SDL_GetError();
     return false;
