@@ -1,31 +1,18 @@
 // "score.dat" of arbitrary bytes: it loads without a crash, holds the rows
 // among its first ten that a run can produce, and a run recorded into it
 // writes a well-formed table.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "game/files.h"
 #include "game/game.h"
 
-namespace {
-
-std::string folder() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/morvandel-score-fuzz-XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string dir = folder();
+  const std::string dir = fuzz::folder();
   const std::string path = dir + "/score.dat";
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);

@@ -129,7 +129,8 @@ int replayFileExists(const Game& game) { return openForReading(savePath(game, "r
 }  // namespace
 
 bool scoreRowCanBeReal(std::int32_t score, std::int32_t level) {
-  return score >= 0 && score % kScoreUnit == 0 && level >= 1 && level <= highestReachableLevel();
+  static const int highest = highestReachableLevel();
+  return score >= 0 && score % kScoreUnit == 0 && level >= 1 && level <= highest;
 }
 
 void loadScores(Game& game) {
