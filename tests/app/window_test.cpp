@@ -85,6 +85,30 @@ TEST(Window, AScaleLargerThanTheScreenFallsBackToOneThatFits) {
   }
 }
 
+// With snd/ empty the window opens and closes as usual: one English stderr
+// line for each effect and one for the music, never a message box, which
+// froze the game (nine of them, in Japanese) and kept a close from it.
+TEST(Window, WithoutItsSoundsTheGameRunsSilentAndSaysSoOnStderr) {
+  test::TempDir dir;
+  fs::copy(test::buildDir() + "/img", dir.file("img"), fs::copy_options::recursive);
+  fs::create_directory(dir.file("snd"));
+  test::GameUnderX game(dir, environment(dir, ""), test::PointerStart::Resting);
+  EXPECT_EQ(game.windowSize(), "640x480");
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  for (const char* name : {"hit_1", "hit_2", "hit_3", "hit_4", "hit_5", "bomb", "ground", "levelup", "finish"}) {
+    const std::string line = "morvandel: cannot load " + dir.file("snd/") + name +
+                             ".wav (No such file or directory); playing on without that sound\n";
+    const std::size_t at = out.find(line);
+    EXPECT_NE(at, std::string::npos) << line << out;
+    EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "once: " << line;
+  }
+  EXPECT_NE(out.find("morvandel: cannot play " + dir.file("snd/bgm.ogg") +
+                     " (No such file or directory); playing on without music\n"),
+            std::string::npos)
+      << out;
+}
+
 TEST(Window, FullscreenCoversTheDesktopAndTheChoicesAreKept) {
   test::TempDir dir;
   copyData(dir);
