@@ -36,6 +36,7 @@ struct SaveFolder : ::testing::Test {
     h.game->saveFolder = folder;
     h.game->createSaveFolder = true;
     h.game->score = 70;
+    h.game->level = 1;
     h.game->replay.push_back(ReplayEvent{0, 1, 0});
     recordFinishedRun(*h.game, test::runOf(*h.game));
   }
