@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "game/frame_fill.h"
 #include "platform/audio.h"
-#include "render/renderer.h"
 
 Comforts::Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder)
     : settings_(settings), remembered_(remembered), folder_(std::move(settingsFolder)) {
@@ -48,28 +46,28 @@ void Comforts::command(Game& game, platform::Command command) {
   }
 }
 
-void Comforts::frameStep(Game& game, KeyMask keys) {
+bool Comforts::frameStep(Session& session, const TickCommand& command, int framesPerSecond) {
   const KeyMask escape = keyBit(KeyEscape);
+  TickCommand given = command;
   if (holdEscape_) {
-    holdEscape_ = (keys & escape) != 0;
-    keys = static_cast<KeyMask>(keys & ~escape);
+    holdEscape_ = (given.keys & escape) != 0;
+    given.keys = static_cast<KeyMask>(given.keys & ~escape);
   }
-  if (help_ && (keys & escape)) {
+  if (help_ && (given.keys & escape)) {
     help_ = false;
     holdEscape_ = true;
-    keys = static_cast<KeyMask>(keys & ~escape);
+    given.keys = static_cast<KeyMask>(given.keys & ~escape);
   }
-  if (paused_ && (keys & escape)) setPaused(false);
-  if (!paused_ && !help_) {
-    ::frameStep(game, keys);
-    return;
-  }
-  if (!game.renderer) return;
-  Frame frame = frameOf(game);
+  if (paused_ && (given.keys & escape)) setPaused(false);
+  const bool ticked = !paused_ && !help_;
+  if (ticked) session.runFrame(given);
+  Frame frame = session.frame();
+  frame.framesPerSecond = framesPerSecond;
   frame.paused = paused_;
   frame.help = help_;
-  frame.levelUp = LevelUpEvent::None;  // no tick ran: nothing new to flash
-  game.renderer->drawFrame(frame);
+  if (!ticked) frame.levelUp = LevelUpEvent::None;  // no tick ran: nothing new to flash
+  session.draw(frame);
+  return ticked;
 }
 
 void Comforts::remember() {

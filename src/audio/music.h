@@ -15,14 +15,13 @@ struct OggVorbis_File;
 struct MusicBuffer {
   std::vector<std::uint8_t> data;  // bufferSize bytes
   std::uint32_t length = 0;        // bytes it plays
-  std::uint32_t flags = 0;         // 12: plays from its start to its end
-  std::uint32_t loops = 0;         // 1: once per write
 };
 
 class MusicStream {
  public:
   // Opens programFolder/snd/bgm.ogg and primes the stream; `ok` tells
-  // whether it opened.
+  // whether it opened. A file that cannot be played is one line on stderr
+  // (once, not at every restart), and the game goes on without music.
   explicit MusicStream(const std::string& programFolder);
   ~MusicStream();
   MusicStream(const MusicStream&) = delete;
@@ -61,8 +60,12 @@ class MusicStream {
   };
   std::unique_ptr<OggVorbis_File, DecoderCloser> decoder_;
   bool emptySinceJump_ = false;
+  bool failureReported_ = false;
 
   void open();
+  // Why the file cannot be played, or null when it can be opened; `file`
+  // and `length` are then set (the first stream's bytes).
+  const char* openFile(std::FILE*& file, std::int64_t& length);
   void prime();
   void stop();
   bool jump();

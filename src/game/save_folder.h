@@ -11,9 +11,10 @@
 // `error` when it cannot be made or something else stands in its place.
 bool makeSaveFolder(const std::string& folder, std::string& error);
 
-// Records the run (recordRun), making the save folder first when the game
-// asks for it (`createSaveFolder`). When "score.dat" or "replay.dat" could
-// not be written, one line on stderr names the file and why, the files
-// already there stay as they are, and the table in memory is read back from
-// them, so that the title shows what they hold. False when not saved.
-bool recordFinishedRun(Game& game);
+// Records the finished run `run` (recordRun), making the save folder first
+// when the game asks for it (`createSaveFolder`). When "score.dat" or
+// "replay.dat" could not be written, one line on stderr names the file and
+// why, the files already there stay as they are, the table in memory is
+// read back from them (so that the title shows what they hold, with no new
+// row) and the result is false.
+bool recordFinishedRun(Game& game, const ScoreEntry& run);

@@ -82,7 +82,7 @@ void Renderer::drawHelp() const {
   const float gutter = kTextLeft - 0.03f - kTile;
   drawStripTile(gl, panelTexture, 2, gutter, lineTop(1));
   for (int k = 0; k < 3; ++k) {
-    drawStripTile(gl, panelTexture, 3, gutter - static_cast<float>(kTile * (2 - k)), lineTop(5));
+    drawStripTile(gl, panelTexture, 3, static_cast<float>(gutter - static_cast<double>(kTile) * (2 - k)), lineTop(5));
   }
   drawStripTile(gl, panelTexture, 8, gutter, lineTop(8));
 

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/files.h"
+#include "game/spawning.h"
 #include "game_harness.h"
 
 namespace {
@@ -38,13 +40,13 @@ Bytes scoreBytes(const std::vector<std::pair<int, int>>& entries) {
 
 std::vector<std::pair<int, int>> scoresOf(const Game& game) {
   std::vector<std::pair<int, int>> out;
-  for (const List<ScoreEntry>* e = game.scores->next.get(); e; e = e->next.get()) out.push_back({e->score, e->level});
+  for (const ScoreEntry& e : game.scores) out.push_back({e.score, e.level});
   return out;
 }
 
 std::vector<std::pair<int, unsigned>> replayOf(const Game& game) {
   std::vector<std::pair<int, unsigned>> out;
-  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) out.push_back({e->frame, e->keys});
+  for (std::size_t i = 1; i < game.replay.size(); ++i) out.push_back({game.replay[i].frame, game.replay[i].keys});
   return out;
 }
 
@@ -54,6 +56,15 @@ std::vector<std::string> namesIn(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The lines of `text` that name `word` (a start without data files also
+// says which sounds are missing).
+int linesNaming(const std::string& text, const std::string& word) {
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) n += line.find(word) != std::string::npos;
+  return n;
 }
 
 // Creates the game over prepared files, as at start-up.
@@ -79,8 +90,8 @@ TEST_F(Files, ScoreFileLengths) {
   for (const Case& c : cases) {
     Bytes b;
     for (int i = 0; b.size() < c.bytes; ++i) {
-      putInt32(b, 1000 - i);
-      putInt32(b, i);
+      putInt32(b, 1000 - 10 * i);
+      putInt32(b, i + 1);
     }
     b.resize(c.bytes);
     test::writeFile(score(), b);
@@ -88,20 +99,92 @@ TEST_F(Files, ScoreFileLengths) {
     const auto entries = scoresOf(*h.game);
     ASSERT_EQ(entries.size(), c.entries) << c.bytes;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      EXPECT_EQ(entries[i], std::make_pair(1000 - static_cast<int>(i), static_cast<int>(i)));
+      EXPECT_EQ(entries[i], std::make_pair(1000 - 10 * static_cast<int>(i), static_cast<int>(i) + 1));
     }
   }
 }
 
 TEST_F(Files, RecordsAreLittleEndianFieldByField) {
-  test::writeFile(score(), {0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF});
+  test::writeFile(score(), {0x00, 0xC2, 0xEB, 0x0B, 0x03, 0x02, 0x01, 0x00});
   h.make();
-  EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{0x12345678, -1}}));
-  h.game->score = 7;
+  EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{200000000, 0x010203}}));
+  h.game->score = 0x0260;
   h.game->level = 0x0102;
-  recordRun(*h.game);
-  EXPECT_EQ(test::readFile(score()), (Bytes{0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF,  //
-                                            7, 0, 0, 0, 0x02, 0x01, 0, 0}));
+  recordRun(*h.game, test::runOf(*h.game));
+  EXPECT_EQ(test::readFile(score()), (Bytes{0x00, 0xC2, 0xEB, 0x0B, 0x03, 0x02, 0x01, 0x00,  //
+                                            0x60, 0x02, 0, 0, 0x02, 0x01, 0, 0}));
+}
+
+// Rows no run can produce (negative points, points that are no whole
+// number of tens, a level outside 1 to the highest one play reaches) are not
+// trusted: the file is kept beside as score.dat.damaged, one stderr line
+// says so, and the table goes on with the other rows. Before, every row
+// counted, and a 2147483647 row blocked every new first place.
+TEST_F(Files, RowsNoRunCanProduceAreSetAside) {
+  const int top = highestReachableLevel();
+  ASSERT_GT(top, 50000);  // cleared is an int: about 0.4 L^2 clears reach level L
+  ASSERT_LT(top, 100000);
+  struct Case {
+    std::vector<std::pair<int, int>> rows;
+    std::vector<std::pair<int, int>> real;
+  };
+  const Case cases[] = {
+      {{{2147483647, 1000000000}, {500, 5}}, {{500, 5}}},
+      {{{2147483647, 1}, {500, 5}}, {{500, 5}}},
+      {{{900, 9}, {-10, 2}, {500, 5}}, {{900, 9}, {500, 5}}},
+      {{{900, 0}, {905, 9}, {500, -1}}, {}},
+      {{{2147483640, top}, {10, 1}, {0, top + 1}}, {{2147483640, top}, {10, 1}}},
+  };
+  for (const Case& c : cases) {
+    const Bytes damaged = scoreBytes(c.rows);
+    test::writeFile(score(), damaged);
+    std::remove(h.dir.file("score.dat.damaged").c_str());
+    testing::internal::CaptureStderr();
+    h.make();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scoresOf(*h.game), c.real);
+    EXPECT_EQ(test::readFile(h.dir.file("score.dat.damaged")), damaged);
+    EXPECT_EQ(test::readFile(score()), scoreBytes(c.real));
+    EXPECT_EQ(linesNaming(err, "score.dat"), 1) << err;
+    EXPECT_NE(err.find("score.dat.damaged"), std::string::npos) << err;
+  }
+
+  // A real table is left alone, and the same start again says nothing.
+  testing::internal::CaptureStderr();
+  h.make();
+  EXPECT_EQ(linesNaming(testing::internal::GetCapturedStderr(), "score.dat"), 0);
+
+  // The impossible first place no longer blocks a new one, and its replay goes.
+  test::writeFile(score(), scoreBytes({{2147483647, 1}, {100, 2}}));
+  test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
+  testing::internal::CaptureStderr();
+  h.make();
+  testing::internal::GetCapturedStderr();
+  h.game->score = 500;
+  h.game->level = 3;
+  for (int i = 1; i <= 3; ++i) h.game->replay.push_back(ReplayEvent{i, 0, 0});
+  EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game)));
+  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{500, 3}, {100, 2}}));
+  EXPECT_EQ(test::readFile(replay()).size(), 24u);
+}
+
+// A huge sparse table reads as rows of zeros at level 0: it is set aside
+// by a rename (not copied) and the table starts empty.
+TEST_F(Files, AHugeSparseTableIsSetAsideWhole) {
+  {
+    std::FILE* f = std::fopen(score().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), off_t{64} << 30), 0);
+    std::fclose(f);
+  }
+  testing::internal::CaptureStderr();
+  h.make();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(scoresOf(*h.game).empty());
+  EXPECT_EQ(std::filesystem::file_size(h.dir.file("score.dat.damaged")), std::uintmax_t{64} << 30);
+  EXPECT_TRUE(test::readFile(score()).empty());
+  EXPECT_EQ(linesNaming(err, "score.dat"), 1) << err;
 }
 
 TEST_F(Files, RecordRunPlacesBehindEqualScores) {
@@ -110,7 +193,7 @@ TEST_F(Files, RecordRunPlacesBehindEqualScores) {
   h.make();
   h.game->score = 500;
   h.game->level = 4;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 2);
   EXPECT_EQ(test::readFile(score()), scoreBytes({{900, 9}, {500, 5}, {500, 4}, {300, 3}}));
 }
@@ -122,8 +205,8 @@ TEST_F(Files, EleventhPlaceStaysInMemoryOnly) {
   test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
   h.make();
   h.game->score = 5;
-  h.game->replay->append()->frame = 3;
-  recordRun(*h.game);
+  h.game->replay.push_back(ReplayEvent{3, 0, 0});
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 10);
   EXPECT_EQ(scoresOf(*h.game).size(), 11u);
   EXPECT_EQ(test::readFile(score()), scoreBytes(ten));
@@ -134,37 +217,35 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   // No replay yet: the first finished run saves its record, whatever its place.
   test::writeFile(score(), scoreBytes({{900, 9}}));
   h.make();
-  List<ReplayEvent>* e = h.game->replay->append();
-  e->frame = 0x01020304;
-  e->keys = 0x0203;
-  e->reserved = 0xFFFF;  // never written
+  h.game->replay.push_back(ReplayEvent{0x01020304, 0x0203, 0xFFFF});  // the reserved bytes are never written
   h.game->score = 100;
-  recordRun(*h.game);
+  h.game->level = 1;
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 1);
   EXPECT_EQ(h.game->replayExists, 1);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
   // Second place with a replay present: the file stays.
-  h.game->replay->destroyAfter();
+  h.game->replay.resize(1);
   h.game->score = 200;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 1);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
   // First place: overwritten, here by a run with no key changes (0 bytes).
   h.game->score = 5000;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_TRUE(test::fileExists(replay()));
   EXPECT_TRUE(test::readFile(replay()).empty());
-  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 0}, {900, 9}, {200, 0}, {100, 0}}));
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 1}, {900, 9}, {200, 1}, {100, 1}}));
 }
 
 TEST_F(Files, FirstRunWritesOneRecord) {
   h.make();
   h.game->score = 1230;
   h.game->level = 3;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(test::readFile(score()), scoreBytes({{1230, 3}}));
 }
@@ -181,9 +262,8 @@ TEST_F(Files, ReplayLoadsCompleteRecordsInFileOrder) {
   EXPECT_EQ(h.game->replayExists, 1);
   loadReplay(*h.game);
   EXPECT_EQ(replayOf(*h.game), (std::vector<std::pair<int, unsigned>>{{5, 1}, {2, 0xFFFF}, {-1, 0x10}}));
-  EXPECT_TRUE(h.game->replay->isHead);
-  EXPECT_EQ(h.game->replay->frame, 0);
-  EXPECT_EQ(h.game->replay->keys, 0);
+  EXPECT_EQ(h.game->replay[0].frame, 0);  // the head
+  EXPECT_EQ(h.game->replay[0].keys, 0);
 }
 
 TEST_F(Files, EmptyOrMissingReplayGivesTheHeadAlone) {
@@ -191,10 +271,10 @@ TEST_F(Files, EmptyOrMissingReplayGivesTheHeadAlone) {
   h.make();
   EXPECT_EQ(h.game->replayExists, 1);
   loadReplay(*h.game);
-  EXPECT_EQ(h.game->replay->next, nullptr);
+  EXPECT_EQ(h.game->replay.size(), 1u);
   std::remove(replay().c_str());
   loadReplay(*h.game);
-  EXPECT_EQ(h.game->replay->next, nullptr);
+  EXPECT_EQ(h.game->replay.size(), 1u);
 }
 
 // Eight times the events must cost about eight times the work, not 64
@@ -211,12 +291,12 @@ TEST_F(Files, LargeReplayLoadsInLinearTime) {
     test::writeFile(replay(), b);
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
-      h.game->replay.reset();
+      h.game->replay.clear();
       timespec start{}, end{};
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
       loadReplay(*h.game);
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-      best = std::min(best, static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * (end.tv_nsec - start.tv_nsec));
+      best = std::min(best, static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec));
     }
     return best;
   };
@@ -224,14 +304,12 @@ TEST_F(Files, LargeReplayLoadsInLinearTime) {
   const double small = bestLoadSeconds(n);
   const double large = bestLoadSeconds(8 * n);
   int count = 0, lastFrame = 0;
-  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get(), ++count) lastFrame = e->frame;
+  for (std::size_t i = 1; i < h.game->replay.size(); ++i, ++count) lastFrame = h.game->replay[i].frame;
   EXPECT_EQ(count, 8 * n);
   EXPECT_EQ(lastFrame, 8 * n);
   EXPECT_LT(large, 24 * small) << small << " s for " << n << " events, " << large << " s for " << 8 * n;
 }
 
-// "/score.dat" and its terminating zero need 11 bytes, "/replay.dat" 12:
-// with a folder name of 245 bytes only the first fits in 256.
 // However large the file, loading stops at 2^23 events (a sparse file of
 // zero records just past that bound).
 TEST_F(Files, ReplayLoadIsBounded) {
@@ -245,36 +323,39 @@ TEST_F(Files, ReplayLoadIsBounded) {
   h.make();
   loadReplay(*h.game);
   long count = 0;
-  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get()) ++count;
+  count = static_cast<long>(h.game->replay.size()) - 1;
   EXPECT_EQ(count, 1l << 23);
 }
 
-TEST_F(Files, PathsBeyond256BytesActLikeUnopenableFiles) {
+// No fixed buffer limits a path: a save folder nested far past 256 bytes
+// (up to the 4,096 the system allows) saves and reads back like any other.
+TEST_F(Files, LongFolderPathsSaveAndLoad) {
   h.make();
-  struct Case {
-    std::size_t folderLength;
-    bool scoreFits, replayFits;
-  };
-  for (const Case& c : {Case{244, true, true}, Case{245, true, false}, Case{246, false, false}}) {
-    const std::string folder = h.dir.path() + "/" + std::string(c.folderLength - h.dir.path().size() - 1, 'd');
-    ASSERT_EQ(folder.size(), c.folderLength);
+  for (const std::size_t length : {300u, 1000u, 4000u}) {
+    std::string folder = h.dir.file(std::to_string(length));
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    while (folder.size() + 1 + 200 < length) {
+      folder += "/" + std::string(200, 'd');
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder.size();
+    }
+    folder += "/" + std::string(length - folder.size() - 1, 'e');
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(folder.size(), length);
     test::writeFile(folder + "/score.dat", scoreBytes({{10, 1}}));
     test::writeFile(folder + "/replay.dat", {});
     h.game->saveFolder = folder;
     loadScores(*h.game);
-    EXPECT_EQ(scoresOf(*h.game).size(), c.scoreFits ? 1u : 0u) << c.folderLength;
-    EXPECT_EQ(h.game->replayExists, c.replayFits ? 1 : 0) << c.folderLength;
+    EXPECT_EQ(scoresOf(*h.game).size(), 1u) << length;
+    EXPECT_EQ(h.game->replayExists, 1) << length;
 
     h.game->score = 50;
-    h.game->replay->destroyAfter();
-    h.game->replay->append()->keys = 1;
-    recordRun(*h.game);
+    h.game->replay.resize(1);
+    h.game->replay.push_back(ReplayEvent{0, 1, 0});
+    SaveFailure failure;
+    EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game), &failure)) << length << ": " << failure.reason;
     EXPECT_EQ(h.game->newRank, 0);
-    EXPECT_EQ(test::readFile(folder + "/score.dat"), c.scoreFits ? scoreBytes({{50, 0}, {10, 1}}) : scoreBytes({{10, 1}}))
-        << c.folderLength;
-    EXPECT_EQ(test::readFile(folder + "/replay.dat").size(), c.replayFits ? 8u : 0u) << c.folderLength;
-    EXPECT_EQ(h.game->replayExists, c.replayFits ? 1 : 0) << c.folderLength;
+    EXPECT_EQ(test::readFile(folder + "/score.dat"), scoreBytes({{50, 0}, {10, 1}})) << length;
+    EXPECT_EQ(test::readFile(folder + "/replay.dat").size(), 8u) << length;
   }
 }
 
@@ -282,7 +363,7 @@ TEST_F(Files, MissingFolderChangesOnlyTheLists) {
   h.make();
   h.game->saveFolder = h.dir.file("missing");
   h.game->score = 10;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(scoresOf(*h.game).size(), 1u);
   EXPECT_EQ(h.game->replayExists, 0);
@@ -295,7 +376,7 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
   test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
   h.make();
   h.game->score = 50;
-  for (int i = 1; i <= 3; ++i) h.game->replay->append()->frame = i;
+  for (int i = 1; i <= 3; ++i) h.game->replay.push_back(ReplayEvent{i, 0, 0});
 
   struct rlimit saved {};
   getrlimit(RLIMIT_FSIZE, &saved);
@@ -303,7 +384,7 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
   struct rlimit limit = saved;
   limit.rlim_cur = 12;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -319,7 +400,7 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
   ASSERT_EQ(h.game->replayExists, 0);
   std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &limit);
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(h.game->replayExists, 0);
@@ -329,9 +410,10 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
 TEST_F(Files, WritesLeaveNoTemporaryFilesBehind) {
   h.make();
   h.game->score = 10;
-  h.game->replay->append()->keys = 1;
-  recordRun(*h.game);
-  recordRun(*h.game);
+  h.game->level = 1;
+  h.game->replay.push_back(ReplayEvent{0, 1, 0});
+  recordRun(*h.game, test::runOf(*h.game));
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
 }
 
@@ -343,10 +425,10 @@ TEST_F(Files, RecordingMergesWhatAnotherCopyWroteMeanwhile) {
   const Bytes otherReplay = {7, 0, 0, 0, 1, 0, 0, 0};
   test::writeFile(score(), scoreBytes({{900, 9}}));
   test::writeFile(replay(), otherReplay);
-  h.game->replay->append()->frame = 3;
+  h.game->replay.push_back(ReplayEvent{3, 0, 0});
   h.game->score = 500;
   h.game->level = 5;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 1);
   EXPECT_EQ(h.game->replayExists, 1);
   EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{900, 9}, {500, 5}}));
@@ -362,14 +444,14 @@ TEST_F(Files, TheTableAndTheReplayChangeTogether) {
   const auto firstPlace = [&] {
     h.make();
     h.game->score = 5000;
-    for (int i = 1; i <= 10; ++i) h.game->replay->append()->frame = i;
+    for (int i = 1; i <= 10; ++i) h.game->replay.push_back(ReplayEvent{i, 0, 0});
   };
 
   // The table's rename fails (a folder in its place, as an immutable file does).
   ASSERT_EQ(mkdir(score().c_str(), 0700), 0);
   test::writeFile(replay(), oldReplay);
   firstPlace();
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(test::readFile(replay()), oldReplay);
   EXPECT_TRUE(std::filesystem::is_directory(score()));
@@ -384,14 +466,14 @@ TEST_F(Files, TheTableAndTheReplayChangeTogether) {
   struct rlimit limit = saved;
   limit.rlim_cur = 40;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(test::readFile(score()), scoreBytes({{10, 1}}));
   EXPECT_EQ(test::readFile(replay()), oldReplay);
 
   // Both fit: both change.
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 0}, {10, 1}}));
   EXPECT_EQ(test::readFile(replay()).size(), 80u);
 }
@@ -402,7 +484,7 @@ TEST_F(Files, TemporaryFilesOfACrashedSaveAreCleared) {
   test::writeText(h.dir.file("replay.dat.tmp"), "left");
   h.make();
   h.game->score = 10;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
 }
 
@@ -414,7 +496,7 @@ TEST_F(Files, SaveFilesThatAreNotRegularFilesCountAsMissing) {
   EXPECT_TRUE(scoresOf(*h.game).empty());
   EXPECT_EQ(h.game->replayExists, 0);
   loadReplay(*h.game);
-  EXPECT_EQ(h.game->replay->next, nullptr);
+  EXPECT_EQ(h.game->replay.size(), 1u);
 }
 
 }  // namespace
