@@ -63,6 +63,8 @@ void windowProcedure(WindowInput& input, const platform::Event& event) {
       break;  // the player's comforts, not the game's (Comforts)
     case platform::EventType::WindowChanged:
       break;  // the pointer filter's (PointerFilter)
+    case platform::EventType::KeyPressed:
+      break;  // the options' (Comforts), while they are up
   }
 }
 
@@ -76,6 +78,7 @@ class GameHost final : public LoopHost {
   void dispatch(const platform::Event& event) override {
     if (!pointer_.passes(event)) return;
     if (event.type == platform::EventType::Command) comforts_.command(session_.game(), event.command);
+    if (event.type == platform::EventType::KeyPressed) comforts_.keyPressed(event.keyCode);
     windowProcedure(input_, event);
   }
   // The driver readies what the first picture draws with (on a software

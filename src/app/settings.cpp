@@ -10,7 +10,19 @@
 #include "shared/whole_number.h"
 #include "platform/save_files.h"
 
+const char* const kBoundKeyNames[kBoundKeyCount] = {"key_action", "key_left",  "key_up",
+                                                    "key_right",  "key_down", "key_fast_forward"};
+
 namespace {
+
+constexpr std::size_t kMaxKeyName = 32;
+
+bool printable(const std::string& s) {
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+  }
+  return true;
+}
 
 std::string trimmed(const std::string& s) {
   const std::size_t first = s.find_first_not_of(" \t");
@@ -43,12 +55,18 @@ bool parseLine(const std::string& raw, Settings& settings) {
   } else if (name == "fullscreen" || name == "mute") {
     if (!parseBounded(value, 0, 1, n)) return false;
     (name == "mute" ? settings.muted : settings.fullscreen) = n == 1;
+  } else if (name == "music_volume" || name == "effects_volume") {
+    if (!parseBounded(value, 0, kMaxVolume, n)) return false;
+    (name == "music_volume" ? settings.musicVolume : settings.effectsVolume) = n;
   } else {
-    // A name of another version, or nonsense: only printable text is a name.
-    for (const char c : name) {
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+    for (int i = 0; i < kBoundKeyCount; ++i) {
+      if (name != kBoundKeyNames[i]) continue;
+      if (value.size() > kMaxKeyName || !printable(value)) return false;
+      settings.keys[i] = value;
+      return true;
     }
-    return !name.empty();
+    // A name of another version, or nonsense: only printable text is a name.
+    return !name.empty() && printable(name);
   }
   return true;
 }
@@ -77,10 +95,15 @@ Settings parseSettings(const std::string& text, bool* damaged) {
 }
 
 std::string settingsText(const Settings& settings) {
-  return "# Morvandel settings: scale 1 to 4, fullscreen and mute 0 or 1\n"
-         "scale=" + std::to_string(settings.scale) + "\n" +
-         "fullscreen=" + (settings.fullscreen ? "1" : "0") + "\n" +
-         "mute=" + (settings.muted ? "1" : "0") + "\n";
+  std::string text = "# Morvandel settings: scale 1 to 4, fullscreen and mute 0 or 1, volumes 0 to 10,\n"
+                     "# keys by their names (empty: the game's own)\n"
+                     "scale=" + std::to_string(settings.scale) + "\n" +
+                     "fullscreen=" + (settings.fullscreen ? "1" : "0") + "\n" +
+                     "mute=" + (settings.muted ? "1" : "0") + "\n" +
+                     "music_volume=" + std::to_string(settings.musicVolume) + "\n" +
+                     "effects_volume=" + std::to_string(settings.effectsVolume) + "\n";
+  for (int i = 0; i < kBoundKeyCount; ++i) text += std::string(kBoundKeyNames[i]) + "=" + settings.keys[i] + "\n";
+  return text;
 }
 
 Settings loadSettings(const std::string& folder, std::string& warning) {

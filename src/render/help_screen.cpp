@@ -62,13 +62,7 @@ void drawStripTile(DrawStream& gl, std::uint32_t panelTexture, int strip, float 
 
 void Renderer::drawHelp() const {
   DrawStream& gl = *stream_;
-  gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
-  gl.disable(GL_TEXTURE_2D);
-  gl.vertexPointer(3, screenQuad);
-  gl.color(0, 0, 0, 0.85f);
-  gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
-  gl.enable(GL_TEXTURE_2D);
-  gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
+  drawVeil(0.85f);
 
   gl.color(1, 1, 1, 1);
   drawText(gl, "HOW TO PLAY", 11, 0, 0.67f, 0.07f, 0.07f, fontTexture, true);

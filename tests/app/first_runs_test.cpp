@@ -241,4 +241,44 @@ TEST(FirstRuns, F1ExplainsTheGameAndPausesARun) {
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
+TEST(FirstRuns, F2OptionsSetTheVolumesTheWindowAndTheKeysAndKeepThem) {
+  test::TempDir dir;
+  test::GameUnderX game(dir, environment(dir, kDesktop), test::PointerStart::Resting);
+  ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 120)) << game.finish();
+  const std::string settings = dir.file("config/morvandel/settings.ini");
+  const auto holds = [&](const std::string& line) {
+    return [&, line] {
+      const std::vector<unsigned char> bytes = test::readFile(settings);
+      return std::string(bytes.begin(), bytes.end()).find(line + "\n") != std::string::npos;
+    };
+  };
+  // "OPTIONS" across the top, where the title shows nothing.
+  const Area heading{240, 34, 160, 14};
+  EXPECT_FALSE(whiteIn(game, heading));
+  game.key("F2", 0.1);
+  ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, heading); }, 60)) << game.finish();
+  // The music one step down; the window twice as large; X for the action.
+  game.key("Left", 0.05, 0.05);
+  EXPECT_TRUE(game.waitUntil(holds("music_volume=9"), 60));
+  for (int i = 0; i < 2; ++i) game.key("Down", 0.05, 0.05);
+  game.key("Right", 0.05, 0.05);
+  EXPECT_TRUE(game.waitUntil(holds("scale=2"), 60));
+  EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "1280x960"; }, 60)) << game.windowSize();
+  for (int i = 0; i < 2; ++i) game.key("Down", 0.05, 0.05);
+  game.key("Return", 0.05, 0.05);
+  game.key("x", 0.05, 0.05);
+  EXPECT_TRUE(game.waitUntil(holds("key_action=X"), 60));
+  // Esc closes the options and does not end the game at the title.
+  game.key("Escape", 0.1, 0.2);
+  EXPECT_TRUE(game.waitUntil([&] { return !whiteIn(game, heading); }, 60));
+  bool started = false;
+  for (int tap = 0; tap < 10 && !started && !game.waitForExit(0); ++tap) {
+    game.key("x", 0.15, 0.2);
+    started = game.waitUntil([&] { return musicPlays(dir); }, 3);
+  }
+  EXPECT_TRUE(started) << "X does not start a run";
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ std::string drain(platform::EventQueue& queue) {
       case EventType::WindowClosed: out += "c"; break;
       case EventType::Command: out += "k" + std::to_string(static_cast<int>(e.command)); break;
       case EventType::WindowChanged: out += "w"; break;
+      case EventType::KeyPressed: out += "p"; break;
     }
   }
   return out;

@@ -149,6 +149,15 @@ bool setGlWindowFullscreen(bool on) {
   return true;
 }
 
+bool setGlWindowScale(int scale) {
+  if (!window) return false;
+  SDL_SetWindowSize(window, clientWidth * scale, clientHeight * scale);
+  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  return true;
+}
+
 bool glWindowDrawableSize(int& width, int& height) {
   if (!window) return false;
   SDL_GL_GetDrawableSize(window, &width, &height);

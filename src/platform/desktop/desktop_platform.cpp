@@ -36,6 +36,7 @@ bool translateKey(const SDL_KeyboardEvent& key, Event& event) {
     case SDLK_m: event = command(Command::Mute); return true;
     case SDLK_F11: event = command(Command::Fullscreen); return true;
     case SDLK_F1: event = command(Command::Help); return true;
+    case SDLK_F2: event = command(Command::Options); return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (!(key.keysym.mod & KMOD_ALT)) return false;
@@ -50,14 +51,26 @@ struct KeyScancodes {
   SDL_Scancode first;
   SDL_Scancode second;
 };
-constexpr KeyScancodes kKeyScancodes[] = {
+constexpr KeyScancodes kDefaultScancodes[] = {
     {SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},   {SDL_SCANCODE_Z, SDL_SCANCODE_Z},
     {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE}, {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT},
     {SDL_SCANCODE_UP, SDL_SCANCODE_UP},         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT},
     {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN},     {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
     {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
 };
-constexpr int kKeyCount = sizeof kKeyScancodes / sizeof kKeyScancodes[0];
+constexpr int kKeyCount = sizeof kDefaultScancodes / sizeof kDefaultScancodes[0];
+
+// The keys as the player chose them.
+struct BoundScancodes {
+  KeyScancodes keys[kKeyCount];
+  BoundScancodes() {
+    for (int i = 0; i < kKeyCount; ++i) keys[i] = kDefaultScancodes[i];
+  }
+};
+BoundScancodes& bound() {
+  static BoundScancodes b;
+  return b;
+}
 
 // Game keys pressed since their last takeKeyDown (bit i: Key i). The state
 // SDL keeps is the state as of the last pump: a key pressed and let go
@@ -70,7 +83,7 @@ std::uint32_t& pressedKeys() {
 void notePress(const SDL_KeyboardEvent& key) {
   if (key.repeat) return;
   for (int i = 0; i < kKeyCount; ++i) {
-    if (key.keysym.scancode == kKeyScancodes[i].first || key.keysym.scancode == kKeyScancodes[i].second) {
+    if (key.keysym.scancode == bound().keys[i].first || key.keysym.scancode == bound().keys[i].second) {
       // Alt+Enter is the fullscreen switch, not the game's Enter.
       if (static_cast<Key>(i) == Key::Enter && (key.keysym.mod & KMOD_ALT)) return;
       pressedKeys() |= 1u << i;
@@ -116,7 +129,11 @@ bool translate(const SDL_Event& e, Event& event) {
       return true;
     case SDL_KEYDOWN:
       notePress(e.key);
-      return translateKey(e.key, event);
+      if (translateKey(e.key, event)) return true;
+      if (e.key.repeat) return false;
+      event = {EventType::KeyPressed, 0, 0};
+      event.keyCode = e.key.keysym.sym;
+      return true;
     case SDL_MOUSEMOTION: {
       int x = e.motion.x, y = e.motion.y;
       glWindowToClient(x, y);
@@ -166,10 +183,39 @@ bool pollEvent(Event& event) {
 bool keyDown(Key key) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   const Uint8* state = SDL_GetKeyboardState(nullptr);
-  const KeyScancodes& codes = kKeyScancodes[static_cast<int>(key)];
+  const KeyScancodes& codes = bound().keys[static_cast<int>(key)];
   const bool down = state[codes.first] || state[codes.second];
   if (key == Key::Enter) return down && !(SDL_GetModState() & KMOD_ALT);
   return down;
+}
+
+bool bindKey(Key key, const std::string& name) {
+  KeyScancodes& codes = bound().keys[static_cast<int>(key)];
+  if (name.empty()) {
+    codes = kDefaultScancodes[static_cast<int>(key)];
+    return true;
+  }
+  const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+  const SDL_Scancode scancode = code == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(code);
+  if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+  codes = {scancode, scancode};
+  return true;
+}
+
+std::string keyCodeName(std::int32_t keyCode) { return SDL_GetKeyName(static_cast<SDL_Keycode>(keyCode)); }
+
+MenuKey menuKeyOf(std::int32_t keyCode) {
+  switch (keyCode) {
+    case SDLK_UP: return MenuKey::Up;
+    case SDLK_DOWN: return MenuKey::Down;
+    case SDLK_LEFT: return MenuKey::Left;
+    case SDLK_RIGHT: return MenuKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return MenuKey::Choose;
+    case SDLK_ESCAPE: return MenuKey::Back;
+    default: return MenuKey::None;
+  }
 }
 
 bool takeKeyDown(Key key) {
@@ -301,6 +347,7 @@ void closeWindow() {
   closeGlWindow();
 }
 bool setFullscreen(bool on) { return setGlWindowFullscreen(on); }
+bool setWindowScale(int scale) { return setGlWindowScale(scale); }
 bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {
