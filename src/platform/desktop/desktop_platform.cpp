@@ -10,6 +10,7 @@
 #include "platform/common/gl_window.h"
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/pointer_baseline.h"
+#include "platform/desktop/startup_pages.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -129,6 +130,8 @@ bool keyDown(Key key) {
 
 namespace {
 
+constexpr int kStartupSwaps = 60;  // frames, a second at the game's pace
+
 // Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
 bool driverRequested(const char* driver) {
   const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
@@ -216,6 +219,10 @@ bool softwareRasteriser() { return glWindowSoftware(); }
 void swapBuffers() {
   swapGlWindow();
   desktop::startAskedGamepads();
+  // A second of frames in, the start-up is over (the sounds have loaded
+  // after the first frame): what only it read need not stay resident.
+  static int swaps = 0;
+  if (swaps < kStartupSwaps && ++swaps == kStartupSwaps) desktop::releaseStartupPages();
 }
 void closeWindow() {
   desktop::stopGamepads();
