@@ -10,7 +10,7 @@
 #include "platform/common/gl_window.h"
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/pointer_baseline.h"
-#include "platform/desktop/startup_pages.h"
+#include "platform/desktop/read_only_pages.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -130,7 +130,8 @@ bool keyDown(Key key) {
 
 namespace {
 
-constexpr int kStartupSwaps = 60;  // frames, a second at the game's pace
+constexpr int kStartupSwaps = 60;    // frames, a second at the game's pace
+constexpr int kReleaseSwaps = 600;   // frames between later releases, 10 s
 
 // Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
 bool driverRequested(const char* driver) {
@@ -220,9 +221,12 @@ void swapBuffers() {
   swapGlWindow();
   desktop::startAskedGamepads();
   // A second of frames in, the start-up is over (the sounds have loaded
-  // after the first frame): what only it read need not stay resident.
+  // after the first frame): what only it read need not stay resident. The
+  // driver reads more of them when a scene first draws with new state (a
+  // run's first frames, its first level-up), so they go again every 10 s.
   static int swaps = 0;
-  if (swaps < kStartupSwaps && ++swaps == kStartupSwaps) desktop::releaseStartupPages();
+  if (++swaps == kStartupSwaps + kReleaseSwaps) swaps = kStartupSwaps;
+  if (swaps == kStartupSwaps) desktop::releaseReadOnlyPages();
 }
 void closeWindow() {
   desktop::stopGamepads();

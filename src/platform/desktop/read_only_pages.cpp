@@ -1,4 +1,4 @@
-#include "platform/desktop/startup_pages.h"
+#include "platform/desktop/read_only_pages.h"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -34,7 +34,7 @@ bool mayDrop(const Mapping& m) {
 
 }  // namespace
 
-void releaseStartupPages() {
+void releaseReadOnlyPages() {
   std::FILE* smaps = std::fopen("/proc/self/smaps", "re");
   if (!smaps) return;
   std::vector<Mapping> dropped;
@@ -68,7 +68,7 @@ void releaseStartupPages() {
 
 #else
 
-void releaseStartupPages() {}
+void releaseReadOnlyPages() {}
 
 #endif
 
