@@ -103,8 +103,9 @@ bool ScaledPicture::make() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   filter_ = GL_NEAREST;
-  // BGRA, the window's own layout: a software rasteriser then writes and
-  // samples it on the same fast path as the window.
+  // Unsized, so that the driver keeps the data's BGRA, the window's own
+  // layout: a software rasteriser then writes and samples it on the same
+  // fast path as the window (GL_RGBA8 was stored RGBA, off that path).
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
   glGenFramebuffers(1, &framebuffer_);
