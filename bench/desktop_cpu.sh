@@ -11,6 +11,7 @@
 #
 #   bench/desktop_cpu.sh [--build DIR] [--runs N] [--pin CPUS] [--window S]
 #                        [--startup-only] [--launches N] [--against DIR]
+#                        [--scale N | --fullscreen WxH]
 #
 # --pin 0,1 runs the game (not the X server) on those processors, as
 # `taskset -c 0,1` would. Each figure is printed for every run and as the
@@ -21,7 +22,10 @@
 # run by run in turn with this one, each with a shader cache of its own, so
 # that both meet the same load on a shared machine. The CPU and frame rate are
 # measured with only Mesa's frame counter on, and fragments a frame in a launch
-# of their own (see session below).
+# of their own (see session below). --scale N opens the window N times 640 x
+# 480 (on a screen it fits); --fullscreen WxH runs the game fullscreen on a
+# screen of that size under a window manager (jwm), which grants it. Both
+# builds get the same options.
 set -u
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,6 +36,8 @@ window=5
 startup_only=""
 launches=""
 against=""
+scale=1
+fullscreen=""
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -42,10 +48,37 @@ while [ $# -gt 0 ]; do
     --startup-only) startup_only=1; shift ;;
     --launches) launches=$2; shift 2 ;;
     --against) against=$2; shift 2 ;;
+    --scale) scale=$2; shift 2 ;;
+    --fullscreen) fullscreen=$2; shift 2 ;;
     *) echo "usage: $0 [--build DIR] [--runs N] [--pin CPUS] [--window SECONDS]" \
-      "[--startup-only] [--launches N] [--against DIR]" >&2; exit 2 ;;
+      "[--startup-only] [--launches N] [--against DIR] [--scale N | --fullscreen WxH]" >&2; exit 2 ;;
   esac
 done
+
+case "$scale" in 1 | 2 | 3 | 4) ;; *) echo "desktop_cpu: --scale takes 1 to 4" >&2; exit 2 ;; esac
+if [ -n "$fullscreen" ]; then
+  screen_width=${fullscreen%x*}
+  screen_height=${fullscreen#*x}
+  case "$screen_width$screen_height" in '' | *[!0-9]*) echo "desktop_cpu: --fullscreen takes WxH" >&2; exit 2 ;; esac
+  game_args=(--fullscreen)
+  command -v jwm >/dev/null || { echo "desktop_cpu: --fullscreen needs jwm" >&2; exit 2; }
+  # Where the picture lies on the screen: the largest 4:3 rectangle, centred.
+  if [ $((screen_width * 3)) -le $((screen_height * 4)) ]; then
+    view_width=$screen_width; view_height=$((screen_width * 3 / 4))
+  else
+    view_width=$((screen_height * 4 / 3)); view_height=$screen_height
+  fi
+  view_x=$(((screen_width - view_width) / 2)); view_y=$(((screen_height - view_height) / 2))
+else
+  # A screen the window fits on, with room to spare.
+  screen_width=$((640 * scale + 160)); screen_height=$((480 * scale + 120))
+  game_args=()
+  [ "$scale" = 1 ] || game_args=(--scale "$scale")
+  view_width=$((640 * scale)); view_height=$((480 * scale)); view_x=0; view_y=0
+fi
+# A client pixel of the picture as a pixel of the game's window.
+window_x() { echo $((view_x + $1 * view_width / 640)); }
+window_y() { echo $((view_y + $1 * view_height / 480)); }
 
 for tool in Xvfb xdotool awk; do
   command -v "$tool" >/dev/null || { echo "desktop_cpu: needs $tool" >&2; exit 2; }
@@ -61,6 +94,7 @@ server=""
 game=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
+  [ -n "${manager:-}" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   [ -n "${KEEP:-}" ] && echo "$work" || rm -rf "$work"
 }
@@ -84,10 +118,20 @@ fi
 fifo="$work/displayfd"
 mkfifo "$fifo"
 # -noreset: the game must not meet a server resetting after xdotool leaves.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
 server=$!
 read -r -t 20 display <"$fifo" || { echo "desktop_cpu: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
+manager=""
+if [ -n "$fullscreen" ]; then
+  jwm >/dev/null 2>&1 &
+  manager=$!
+  # An EWMH window manager announces itself on the root window.
+  for _ in $(seq 1 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+fi
 # The pointer stays off the game window: over it, it would mark the menu row
 # under it.
 xdotool mousemove 0 0
@@ -131,9 +175,10 @@ base_env=(env LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe XDG_CONFIG_HOME="$
 launch_to_first_frame() {
   local game=${1:-$work/game} cache=${2:-$work/shader-cache}
   if [ -n "$pin" ]; then
-    "$first_frame" Morvandel taskset -c "$pin" "${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" "$game/morvandel" 2>/dev/null
+    "$first_frame" Morvandel taskset -c "$pin" "${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" "$game/morvandel" \
+      "${game_args[@]}" 2>/dev/null
   else
-    "$first_frame" Morvandel "${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" "$game/morvandel" 2>/dev/null
+    "$first_frame" Morvandel "${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" "$game/morvandel" "${game_args[@]}" 2>/dev/null
   fi
 }
 cold=$(launch_to_first_frame)
@@ -166,7 +211,7 @@ session() {
   launch=("${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" GALLIUM_HUD="$counter" GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1
     GALLIUM_HUD_DUMP_DIR="$hud")
   [ -n "$pin" ] && launch=(taskset -c "$pin" "${launch[@]}")
-  "${launch[@]}" "$folder/morvandel" >/dev/null 2>&1 &
+  "${launch[@]}" "$folder/morvandel" "${game_args[@]}" >/dev/null 2>&1 &
   game=$!
   local wid=""
   for _ in $(seq 1 200); do
@@ -187,7 +232,7 @@ session() {
   # replay ten ticks a frame up to where the board is full. Each key is held
   # over a few ticks, so that a tick sees it.
   xdotool windowfocus --sync "$wid"
-  xdotool mousemove --window "$wid" 320 342
+  xdotool mousemove --window "$wid" "$(window_x 320)" "$(window_y 342)"
   sleep 0.2
   xdotool keydown space; sleep 0.05; xdotool keyup space
   sleep 0.5

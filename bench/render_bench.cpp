@@ -23,22 +23,25 @@ void drawWhole(Session& session) {
   glFinish();
 }
 
-bool openContext() {
-  static const bool open = [] {
-    std::string error;
-    // The context a player's window gets (on llvmpipe: no multisampling, two
-    // rasteriser threads unless LP_NUM_THREADS says otherwise).
-    platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
-    request.realTime = true;
-    return platform::openWindow(request, error);
-  }();
-  return open;
+// The context a player's window gets (on llvmpipe: no multisampling, two
+// rasteriser threads unless LP_NUM_THREADS says otherwise), on a window
+// `scale` times the picture; made again when another scale is asked for.
+bool openContext(int scale = 1) {
+  static int openScale = 0;  // 0: none open, or the last open failed
+  if (openScale == scale) return true;
+  if (openScale != 0) platform::closeWindow();
+  std::string error;
+  platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
+  request.realTime = true;
+  request.scale = scale;
+  openScale = platform::openWindow(request, error) ? scale : 0;
+  return openScale != 0;
 }
 
 // The busy board on a renderer, or null (with the reason given to the
 // benchmark) when no GL context can be had.
-std::unique_ptr<BusyBoardGame> drawnBoard(benchmark::State& state) {
-  if (!openContext()) {
+std::unique_ptr<BusyBoardGame> drawnBoard(benchmark::State& state, int scale = 1) {
+  if (!openContext(scale)) {
     state.SkipWithError("no offscreen GL context");
     return nullptr;
   }
@@ -73,6 +76,21 @@ void BM_TitleFrame(benchmark::State& state) {
   for (auto _ : state) drawWhole(*bench->session());
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The same title on a window 1 to 4 times the picture's size (its argument):
+// on a software rasteriser the picture is drawn at its own size and scaled
+// onto the window, so the cost should barely grow with the window.
+void BM_TitleFrameAtScale(benchmark::State& state) {
+  const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state, static_cast<int>(state.range(0)));
+  if (!bench) return;
+  Game& game = *bench->game();
+  resetRun(game);
+  game.mode = GameMode::Title;
+  game.modeTicks = 0;
+  for (int i = 0; i < 90; ++i) bench->session()->tick(TickCommand{});
+  for (auto _ : state) drawWhole(*bench->session());
+}
+BENCHMARK(BM_TitleFrameAtScale)->DenseRange(1, 4)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FastForwardFrame(benchmark::State& state) {
   const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state);

@@ -6,6 +6,7 @@
 #include "platform/view_fit.h"
 #include "render/board_draw.h"
 #include "render/draw_stream.h"
+#include "render/scaled_picture.h"
 #include "render/texture.h"
 #include "shared/view.h"
 
@@ -45,16 +46,30 @@ void buildScanlines(Character& mesh) {
   }
 }
 
+// The drawable's size in pixels, the client size without a window.
+struct Drawable {
+  int width = clientWidth;
+  int height = clientHeight;
+};
+
+Drawable drawableNow() {
+  Drawable d;
+  if (!platform::drawableSize(d.width, d.height)) d = Drawable{};
+  return d;
+}
+
 // Where the picture goes in the drawable, in GL's pixels (rows from the
-// bottom): all of it at the client size; in a larger window or fullscreen
-// the centred 4:3 rectangle, drawn at that size, with black bars beside it
-// (cleared here, then kept out by the scissor).
-platform::ViewRect pictureRect(DrawStream& gl) {
-  int width = clientWidth, height = clientHeight;
-  if (!platform::drawableSize(width, height)) return {0, 0, clientWidth, clientHeight};
-  platform::ViewRect view = platform::fitView(width, height, clientWidth, clientHeight);
-  view.y = height - view.y - view.height;
-  const bool bars = view.width != width || view.height != height;
+// bottom): all of it at the client size, else the centred 4:3 rectangle.
+platform::ViewRect pictureRect(const Drawable& d) {
+  platform::ViewRect view = platform::fitView(d.width, d.height, clientWidth, clientHeight);
+  view.y = d.height - view.y - view.height;
+  return view;
+}
+
+// Drawn at the drawable's size: the picture's rectangle, with black bars
+// beside it (cleared here, then kept out by the scissor).
+void clearBarsAround(DrawStream& gl, const platform::ViewRect& view, const Drawable& d) {
+  const bool bars = view.width != d.width || view.height != d.height;
   if (bars) {
     gl.disable(GL_SCISSOR_TEST);
     gl.clearColor(0, 0, 0, 1);
@@ -65,13 +80,14 @@ platform::ViewRect pictureRect(DrawStream& gl) {
   } else {
     gl.disable(GL_SCISSOR_TEST);
   }
-  return view;
 }
 
 }  // namespace
 
 Renderer::Renderer(const std::string& dataFolder)
-    : stream_(std::make_unique<DrawStream>()), software_(platform::softwareRasteriser()) {
+    : stream_(std::make_unique<DrawStream>()),
+      scaledPicture_(std::make_unique<ScaledPicture>(clientWidth, clientHeight)),
+      software_(platform::softwareRasteriser()) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -110,7 +126,19 @@ void Renderer::composeFrame(const Frame& frame) const {
   // The view is not cleared: the gradient, drawn first without blending,
   // sets every pixel of it (nothing tests depth either). On a software
   // rasteriser a clear is a whole frame of pixels written for nothing.
-  const platform::ViewRect view = pictureRect(gl);
+  // On a software rasteriser a drawable of another size gets the picture
+  // drawn at its own size and then scaled onto it in one draw.
+  const Drawable drawable = drawableNow();
+  const platform::ViewRect shown = pictureRect(drawable);
+  const bool resized = drawable.width != clientWidth || drawable.height != clientHeight;
+  const bool scaled = software_ && resized && scaledPicture_->begin();
+  platform::ViewRect view{0, 0, clientWidth, clientHeight};
+  if (scaled) {
+    gl.disable(GL_SCISSOR_TEST);
+  } else {
+    view = shown;
+    clearBarsAround(gl, view, drawable);
+  }
   // A square viewport of the picture's width showing its vertical middle:
   // view y runs from -H/W to H/W on screen.
   gl.viewport(view.x, view.y - ((view.width - view.height) >> 1), view.width, view.width);
@@ -134,6 +162,7 @@ void Renderer::composeFrame(const Frame& frame) const {
 
   drawOverlay(frame);
   gl.disable(GL_ALPHA_TEST);
+  if (scaled) scaledPicture_->present(gl, shown, drawable.width, drawable.height);
 }
 
 void Renderer::prepare(const Frame& frame) const {

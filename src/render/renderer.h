@@ -11,6 +11,7 @@
 #include "render/frame.h"
 
 class DrawStream;
+class ScaledPicture;
 
 // The theme's top, middle and bottom colours (RGB) that the backdrop eases
 // towards after a level-up that leaves level `levelLeft`; -1 gives the theme
@@ -90,6 +91,8 @@ class Renderer {
 
   // Every draw of a frame goes through it.
   std::unique_ptr<DrawStream> stream_;
+  // Where a software rasteriser draws the picture for a larger window.
+  std::unique_ptr<ScaledPicture> scaledPicture_;
   // The context draws on the CPU, which fills the tiles of rectangles
   // alone on a faster path (the backdrop crosses are then sent alone).
   bool software_ = false;

@@ -13,7 +13,8 @@
 // path of its own, which rounds up to 2 levels differently, so every pixel
 // must lie within 2 levels of its picture. And every frame of both is held
 // exactly to digests of the drawing as it is now, so that any change to it
-// shows (MORVANDEL_RECORD_LIVE_FRAMES=FILE records them again).
+// shows (MORVANDEL_RECORD_LIVE_FRAMES=FILE records them again). A window
+// twice as large is held to the same digests, read as the picture it doubles.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -66,9 +67,32 @@ struct DrawnPicture {
   std::vector<unsigned char> rgba;
 };
 
-const std::vector<unsigned char>& readDrawnFrame() {
+// The window's frame, `scale` times the picture: RGBA, rows from the bottom.
+const std::vector<unsigned char>& readDrawnFrame(int scale) {
+  static std::vector<unsigned char> pixels;
+  pixels.resize(std::size_t{clientWidth} * clientHeight * 4 * scale * scale);
+  glReadPixels(0, 0, clientWidth * scale, clientHeight * scale, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+// A frame read from a window `scale` times the picture as the picture:
+// the first pixel of each scale x scale square. Counts in `unevenFrames`
+// a frame with a square of more than one colour.
+const std::vector<unsigned char>& shrunk(const std::vector<unsigned char>& window, int scale, int& unevenFrames) {
   static std::vector<unsigned char> pixels(std::size_t{clientWidth} * clientHeight * 4);
-  glReadPixels(0, 0, clientWidth, clientHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const std::size_t width = std::size_t{clientWidth} * scale;
+  bool even = true;
+  for (int y = 0; y < clientHeight; ++y) {
+    for (int x = 0; x < clientWidth; ++x) {
+      const std::size_t corner = std::size_t(y) * scale * width + std::size_t(x) * scale;
+      const unsigned char* first = &window[corner * 4];
+      for (int j = 0; j < scale; ++j) {
+        for (int i = 0; i < scale; ++i) even = even && std::equal(first, first + 4, &window[(corner + j * width + i) * 4]);
+      }
+      std::copy(first, first + 4, &pixels[(std::size_t(y) * clientWidth + x) * 4]);
+    }
+  }
+  unevenFrames += !even;
   return pixels;
 }
 
@@ -88,9 +112,11 @@ bool isPictureFrame(int frame) {
 
 // Plays `keys` for `frames` frames over the saves in `saveFolder`, as the
 // simulator's frame loop does, adding a block for every ten frames and, when
-// `pictures` is given, the frames the golden pictures show.
+// `pictures` is given, the frames the golden pictures show. A window `scale`
+// times the picture is read as the picture (see shrunk()).
 void play(const std::string& session, const std::string& keys, const std::string& saveFolder, int frames,
-          std::vector<FrameBlock>& blocks, std::vector<DrawnPicture>* pictures = nullptr) {
+          std::vector<FrameBlock>& blocks, std::vector<DrawnPicture>* pictures = nullptr, int scale = 1,
+          int* unevenFrames = nullptr) {
   std::string error;
   std::vector<KeyScriptStep> script;
   const std::vector<unsigned char> text = test::readFile(keys);
@@ -108,13 +134,40 @@ void play(const std::string& session, const std::string& keys, const std::string
     const KeyScriptFrame held = player.at(frame);
     run.runFrame(TickCommand{held.mask, held.moved, held.px, held.py});
     run.draw(run.frame());
-    const std::vector<unsigned char>& pixels = readDrawnFrame();
+    int uneven = 0;
+    const std::vector<unsigned char>& drawn = readDrawnFrame(scale);
+    const std::vector<unsigned char>& pixels = scale == 1 ? drawn : shrunk(drawn, scale, uneven);
+    if (unevenFrames) *unevenFrames += uneven;
     hash(pixels, h);
     if (pictures && isPictureFrame(frame)) pictures->push_back({frame, pixels});
     if (frame % kFramesPerDigest == 0) {
       blocks.push_back({session, frame - kFramesPerDigest + 1, h});
       h = 14695981039346656037ull;
     }
+  }
+}
+
+// Each picture shows the golden picture of its frame within kLevels.
+void expectGoldenPictures(const std::vector<DrawnPicture>& pictures) {
+  for (const DrawnPicture& picture : pictures) {
+    const DecodedImage want = test::readPng(kGolden + pictureName(picture.frame));
+    ASSERT_EQ(want.width, unsigned(clientWidth)) << pictureName(picture.frame);
+    ASSERT_EQ(want.height, unsigned(clientHeight)) << pictureName(picture.frame);
+    int worst = 0;
+    std::size_t differing = 0;
+    for (int y = 0; y < clientHeight; ++y) {
+      for (int x = 0; x < clientWidth; ++x) {
+        // The game's reader gives BGRA, as its textures take it.
+        const unsigned char* a = &want.pixels[(std::size_t(y) * clientWidth + x) * 4];
+        const unsigned char* b = &picture.rgba[(std::size_t(clientHeight - 1 - y) * clientWidth + x) * 4];
+        int most = 0;
+        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[2 - c]) - int(b[c])));
+        worst = std::max(worst, most);
+        differing += most != 0;
+      }
+    }
+    EXPECT_LE(worst, kLevels) << "frame " << picture.frame << " of the session: " << differing
+                              << " pixels differ from " << pictureName(picture.frame);
   }
 }
 
@@ -176,26 +229,7 @@ TEST(LivePicture, ThePlayersWindowKeepsItsPicturesAndDrawsEveryFrameAsRecorded) 
     GTEST_SKIP() << "recorded " << got.size() << " digests in " << record << " and the pictures beside it";
   }
 
-  for (const DrawnPicture& picture : pictures) {
-    const DecodedImage want = test::readPng(kGolden + pictureName(picture.frame));
-    ASSERT_EQ(want.width, unsigned(clientWidth)) << pictureName(picture.frame);
-    ASSERT_EQ(want.height, unsigned(clientHeight)) << pictureName(picture.frame);
-    int worst = 0;
-    std::size_t differing = 0;
-    for (int y = 0; y < clientHeight; ++y) {
-      for (int x = 0; x < clientWidth; ++x) {
-        // The game's reader gives BGRA, as its textures take it.
-        const unsigned char* a = &want.pixels[(std::size_t(y) * clientWidth + x) * 4];
-        const unsigned char* b = &picture.rgba[(std::size_t(clientHeight - 1 - y) * clientWidth + x) * 4];
-        int most = 0;
-        for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[2 - c]) - int(b[c])));
-        worst = std::max(worst, most);
-        differing += most != 0;
-      }
-    }
-    EXPECT_LE(worst, kLevels) << "frame " << picture.frame << " of the session: " << differing
-                              << " pixels differ from " << pictureName(picture.frame);
-  }
+  expectGoldenPictures(pictures);
 
   const std::vector<FrameBlock> want = readBlocks(kGolden + "live_frames.txt");
   ASSERT_EQ(got.size(), want.size());
@@ -207,6 +241,49 @@ TEST(LivePicture, ThePlayersWindowKeepsItsPicturesAndDrawsEveryFrameAsRecorded) 
     if (++differing <= 5) {
       ADD_FAILURE() << "frames " << got[i].firstFrame << " to " << got[i].firstFrame + kFramesPerDigest - 1
                     << " of the " << got[i].session << " are drawn differently";
+    }
+  }
+  EXPECT_EQ(differing, 0) << "ten-frame blocks drawn differently";
+}
+
+// A window twice the picture's size, on a software rasteriser: the picture
+// is drawn at its own size and shown with each pixel doubled, so it is the
+// player's picture at 1x, only larger.
+TEST(LivePicture, ATwiceLargerWindowOnASoftwareRasteriserShowsThePictureDoubled) {
+  std::string error;
+  platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
+  request.realTime = true;
+  request.scale = 2;
+  ASSERT_TRUE(platform::openWindow(request, error)) << error;
+  if (!platform::softwareRasteriser() || platform::windowSamples() != 0) {
+    GTEST_SKIP() << "a GPU draws a larger window at its own size";
+  }
+  int width = 0, height = 0;
+  ASSERT_TRUE(platform::drawableSize(width, height));
+  ASSERT_EQ(width, 2 * clientWidth);
+  ASSERT_EQ(height, 2 * clientHeight);
+
+  // The session's frames, each drawn to the bit as the window at the
+  // picture's size draws it (the digests that window is held to).
+  test::TempDir saves;
+  ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --dir " + test::quoted(saves.path()) + " --keys " +
+                             test::quoted(kGolden + "run.keys") + " --frames 6000 >/dev/null"),
+            0);
+  std::vector<FrameBlock> got;
+  int unevenFrames = 0;
+  play("shots", kGolden + "shots.keys", saves.path(), 1000, got, nullptr, 2, &unevenFrames);
+  EXPECT_EQ(unevenFrames, 0) << "frames whose pixels are not doubled";
+  std::vector<FrameBlock> want;
+  for (const FrameBlock& b : readBlocks(kGolden + "live_frames.txt")) {
+    if (b.session == "shots") want.push_back(b);
+  }
+  ASSERT_EQ(got.size(), want.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (got[i].digest == want[i].digest) continue;
+    if (++differing <= 5) {
+      ADD_FAILURE() << "frames " << got[i].firstFrame << " to " << got[i].firstFrame + kFramesPerDigest - 1
+                    << " of the session are drawn differently";
     }
   }
   EXPECT_EQ(differing, 0) << "ten-frame blocks drawn differently";

@@ -54,6 +54,11 @@ void applyPause() {
   if (call) call(dev);
 }
 
+// The voices the game plays at most (28 effect voices and the music) with
+// room to spare, and no effect sends, which it never uses: the mixer keeps
+// state for every voice it may play, 8 MB by default.
+constexpr ALCint kContextAttributes[] = {ALC_MONO_SOURCES, 32, ALC_STEREO_SOURCES, 4, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 bool acquireDevice() {
   Device& d = device();
   if (d.context) {
@@ -62,7 +67,7 @@ bool acquireDevice() {
   }
   if (d.failed) return false;
   d.device = alcOpenDevice(nullptr);
-  if (d.device) d.context = alcCreateContext(d.device, nullptr);
+  if (d.device) d.context = alcCreateContext(d.device, kContextAttributes);
   if (!d.context || !alcMakeContextCurrent(d.context)) {
     if (d.context) alcDestroyContext(d.context);
     if (d.device) alcCloseDevice(d.device);

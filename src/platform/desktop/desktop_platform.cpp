@@ -227,6 +227,7 @@ bool takeKeyDown(Key key) {
 
 namespace {
 
+
 // Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
 bool driverRequested(const char* driver) {
   const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
@@ -317,13 +318,19 @@ bool openWindow(const WindowRequest& wanted, std::string& error) {
   // extensions, a quarter of the launch on a software rasteriser, and the
   // same driver draws the same pixels either way. SDL takes the choice as
   // its video starts. Where EGL cannot make the window, GLX makes it as
-  // before; a player's own SDL_VIDEO_X11_FORCE_EGL wins.
+  // before; a player's own SDL_VIDEO_X11_FORCE_EGL wins. A window larger
+  // than the picture, or fullscreen, starts through GLX: on a software
+  // rasteriser GLX hands each frame to the X server in shared memory, where
+  // EGL writes every pixel through the socket, and at four times the
+  // picture that is 20 MB a frame, more than the server takes 60 times a
+  // second (24 to 34 frames a second at scales 2 to 4 here).
   const bool chooseInterface = !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
-  if (chooseInterface) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  const bool pictureSize = wanted.scale <= 1 && !wanted.fullscreen;
+  if (chooseInterface) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, pictureSize ? "1" : "0");
   if (!startVisibleVideo(error)) return false;
   const WindowRequest request = fittedToTheScreen(wanted);
   bool opened = openGlWindow(request, true, error);
-  if (!opened && chooseInterface) {
+  if (!opened && chooseInterface && pictureSize) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
     if (!startVisibleVideo(error)) return false;
