@@ -8,6 +8,69 @@
 Comforts::Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder)
     : settings_(settings), remembered_(remembered), folder_(std::move(settingsFolder)) {
   platform::setAudioMuted(settings_.muted);
+  applyVolumes();
+  for (int i = 0; i < kBoundKeyCount; ++i) {
+    if (!applyKey(i)) settings_.keys[i].clear();
+  }
+}
+
+namespace {
+
+// The game key that each of the player's keys stands for.
+constexpr platform::Key kBoundKeys[kBoundKeyCount] = {platform::Key::Space, platform::Key::Left,
+                                                      platform::Key::Up,    platform::Key::Right,
+                                                      platform::Key::Down,  platform::Key::Control};
+
+float share(int volume) { return static_cast<float>(volume) / static_cast<float>(kMaxVolume); }
+
+}  // namespace
+
+void Comforts::applyVolumes() const {
+  platform::setAudioVolumes(share(settings_.musicVolume), share(settings_.effectsVolume));
+}
+
+bool Comforts::applyKey(int which) const { return platform::bindKey(kBoundKeys[which], settings_.keys[which]); }
+
+void Comforts::showHelp(Game& game, bool shown) {
+  help_ = shown;
+  if (shown) showOptions(game, false);
+  if (shown && game.mode == GameMode::Play && !paused_) setPaused(true);
+}
+
+void Comforts::showOptions(Game& game, bool shown) {
+  options_ = shown;
+  if (!shown) return;
+  help_ = false;
+  menu_.open();
+  if (game.mode == GameMode::Play && !paused_) setPaused(true);
+}
+
+void Comforts::keyPressed(std::int32_t keyCode) {
+  if (!options_) return;
+  const Settings before = settings_;
+  switch (menu_.press(keyCode, settings_)) {
+    case OptionsMenu::Change::None:
+      return;
+    case OptionsMenu::Change::Close:
+      options_ = false;
+      holdEscape_ = true;  // the Esc that closed them is no Esc of the game's
+      return;
+    case OptionsMenu::Change::Volumes:
+      applyVolumes();
+      break;
+    case OptionsMenu::Change::Scale:
+      platform::setWindowScale(settings_.scale);
+      break;
+    case OptionsMenu::Change::Fullscreen:
+      if (!platform::setFullscreen(settings_.fullscreen)) settings_.fullscreen = before.fullscreen;
+      break;
+    case OptionsMenu::Change::Key:
+      for (int i = 0; i < kBoundKeyCount; ++i) {
+        if (settings_.keys[i] != before.keys[i] && !applyKey(i)) settings_.keys[i] = before.keys[i];
+      }
+      break;
+  }
+  remember();
 }
 
 void Comforts::setPaused(bool paused) {
@@ -37,18 +100,39 @@ void Comforts::command(Game& game, platform::Command command) {
         remember();
       }
       break;
+    case platform::Command::Help:
+      showHelp(game, !help_);
+      break;
+    case platform::Command::Options:
+      showOptions(game, !options_);
+      break;
     case platform::Command::None:
       break;
   }
 }
 
 bool Comforts::frameStep(Session& session, const TickCommand& command, int framesPerSecond) {
-  if (paused_ && (command.keys & keyBit(KeyEscape))) setPaused(false);
-  const bool ticked = !paused_;
-  if (ticked) session.runFrame(command);
+  const KeyMask escape = keyBit(KeyEscape);
+  TickCommand given = command;
+  if (holdEscape_) {
+    holdEscape_ = (given.keys & escape) != 0;
+    given.keys = static_cast<KeyMask>(given.keys & ~escape);
+  }
+  if (help_ && (given.keys & escape)) {
+    help_ = false;
+    holdEscape_ = true;
+    given.keys = static_cast<KeyMask>(given.keys & ~escape);
+  }
+  if (paused_ && (given.keys & escape)) setPaused(false);
+  // The options close on Esc's press event (keyPressed), not here.
+  const bool ticked = !paused_ && !help_ && !options_;
+  if (ticked) session.runFrame(given);
   Frame frame = session.frame();
   frame.framesPerSecond = framesPerSecond;
   frame.paused = paused_;
+  frame.help = help_;
+  if (options_) frame.options = menu_.frame(settings_);
+  if (!ticked) frame.levelUp = LevelUpEvent::None;  // no tick ran: nothing new to flash
   session.draw(frame);
   return ticked;
 }

@@ -1,11 +1,12 @@
-// The player's comforts beside the game's rules: pause, mute and fullscreen,
-// and remembering the choices. None of them touches a key mask, a tick or a
+// The player's comforts beside the game's rules: pause, mute, fullscreen,
+// the help and the options, and remembering the choices. None of them touches a key mask, a tick or a
 // file of the game: a paused run runs the same ticks with the same keys as
 // one never paused, and its replay is the same.
 #pragma once
 
 #include <string>
 
+#include "app/options_menu.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "game/game.h"
@@ -16,20 +17,27 @@ class Comforts {
  public:
   // `settings` are the ones the window was opened with; `remembered` what
   // the settings file held (written again only when they differ). An empty
-  // `settingsFolder` remembers nothing.
+  // `settingsFolder` remembers nothing. Applies the volumes and the keys
+  // (a key name the system does not know gives the game's own key).
   Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder);
 
   // Acts on a request: P pauses or resumes a run or a replay; a live run
   // pauses when the window loses the focus; M mutes or sounds again; F11 or
-  // Alt+Enter switches between the window and fullscreen. The choices of M
-  // and F11 are remembered at once.
+  // Alt+Enter switches between the window and fullscreen; F1 shows the "how
+  // to play" screen (pausing a run or a replay) or closes it; F2 does the
+  // same with the options. The choices of M, F11 and the options are
+  // remembered at once.
   void command(Game& game, platform::Command command);
+  // A key pressed while the options are up (OptionsMenu::press), applied.
+  void keyPressed(std::int32_t keyCode);
 
   // One frame: the session's ticks (the first with `command`), then the
   // picture with the frame rate `framesPerSecond`. Paused: no tick runs and
   // the frozen picture is drawn under "PAUSE". Esc ends a pause, and its
-  // ticks then take it as always (back to the title on release). Returns
-  // whether ticks ran.
+  // ticks then take it as always (back to the title on release). With the
+  // help or the options up no tick runs in any mode; Esc closes them (a run
+  // stays paused) and reaches the game only once let go and pressed again.
+  // Returns whether ticks ran.
   bool frameStep(Session& session, const TickCommand& command, int framesPerSecond);
 
   // Writes the settings if they differ from what the file holds; a failure
@@ -37,13 +45,26 @@ class Comforts {
   void remember();
 
   bool paused() const { return paused_; }
+  bool helpShown() const { return help_; }
+  bool optionsShown() const { return options_; }
   const Settings& settings() const { return settings_; }
 
  private:
   void setPaused(bool paused);
+  // The help or the options open (a run pauses) or close.
+  void showHelp(Game& game, bool shown);
+  void showOptions(Game& game, bool shown);
+  void applyVolumes() const;
+  // Binds the key of `which`; false (the game's own key kept) for a name
+  // the system does not know.
+  bool applyKey(int which) const;
 
   Settings settings_;
   Settings remembered_;
   std::string folder_;
   bool paused_ = false;
+  bool help_ = false;        // the "how to play" screen is up
+  bool options_ = false;     // the options are up
+  OptionsMenu menu_;
+  bool holdEscape_ = false;  // Esc closed the help or the options and is not yet let go
 };

@@ -38,10 +38,10 @@ constexpr PadBinding kPad[] = {
 KeyMask readDeviceKeys(bool buttonDown) {
   KeyMask mask = 0;
   for (const KeyBinding& b : kKeyboard) {
-    if (platform::keyDown(b.key)) mask = static_cast<KeyMask>(mask | keyBit(b.slot));
+    if (platform::takeKeyDown(b.key)) mask = static_cast<KeyMask>(mask | keyBit(b.slot));
   }
   if (buttonDown) mask = static_cast<KeyMask>(mask | keyBit(KeyMouse));
-  const std::uint32_t pad = platform::padControls();
+  const std::uint32_t pad = platform::takePadControls();
   for (const PadBinding& b : kPad) {
     if (pad >> static_cast<int>(b.control) & 1u) mask = static_cast<KeyMask>(mask | keyBit(b.slot));
   }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/device_keys.h"
+#include "app/pointer_filter.h"
 #include "render/renderer.h"
 
 void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
@@ -53,12 +54,17 @@ void windowProcedure(WindowInput& input, const platform::Event& event) {
       break;
     case platform::EventType::ButtonDown:
       input.buttonDown = true;
+      input.buttonPressed = true;
       break;
     case platform::EventType::ButtonUp:
       input.buttonDown = false;
       break;
     case platform::EventType::Command:
       break;  // the player's comforts, not the game's (Comforts)
+    case platform::EventType::WindowChanged:
+      break;  // the pointer filter's (PointerFilter)
+    case platform::EventType::KeyPressed:
+      break;  // the options' (Comforts), while they are up
   }
 }
 
@@ -70,7 +76,9 @@ class GameHost final : public LoopHost {
   // its first picture sooner.
   GameHost(Session& session, Comforts& comforts) : session_(session), comforts_(comforts) {}
   void dispatch(const platform::Event& event) override {
+    if (!pointer_.passes(event)) return;
     if (event.type == platform::EventType::Command) comforts_.command(session_.game(), event.command);
+    if (event.type == platform::EventType::KeyPressed) comforts_.keyPressed(event.keyCode);
     windowProcedure(input_, event);
   }
   // The driver readies what the first picture draws with (on a software
@@ -81,7 +89,8 @@ class GameHost final : public LoopHost {
   }
   void frameStep(int framesPerSecond) override {
     TickCommand command;
-    command.keys = readDeviceKeys(input_.buttonDown);
+    command.keys = readDeviceKeys(input_.buttonDown || input_.buttonPressed);
+    input_.buttonPressed = false;
     command.pointerMoved = input_.pointerMoved;
     command.pointerX = input_.pointerX;
     command.pointerY = input_.pointerY;
@@ -99,6 +108,7 @@ class GameHost final : public LoopHost {
   Comforts& comforts_;
   bool deferredAudio_ = true;
   WindowInput input_;
+  PointerFilter pointer_;
 };
 
 }  // namespace

@@ -51,6 +51,9 @@ void runMainLoop(const SessionOptions& options, Comforts& comforts);
 struct WindowInput {
   bool closeRequested = false;  // the window was closed
   bool buttonDown = false;      // the left button is down over the window
+  // The left button went down since the last frame took the keys: a click
+  // between two frames still counts as held for one.
+  bool buttonPressed = false;
   // A pointer place came that no tick has taken yet; where, in client pixels.
   bool pointerMoved = false;
   std::uint16_t pointerX = 0;

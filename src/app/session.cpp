@@ -61,6 +61,7 @@ void Session::act(const TickOutput& out) {
 Frame Session::frame() const {
   Frame f = frameOf(*game_);
   f.levelUp = levelUp_;
+  f.notSaved = !lastRunSaved_ && game_->mode == GameMode::GameOver;
   return f;
 }
 

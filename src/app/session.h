@@ -47,7 +47,7 @@ class Session {
   int runFrame(const TickCommand& command);
 
   // What the picture shows now: the game's frame with the last frame's
-  // level-up. The frame rate and a pause are the caller's to add.
+  // level-up, and GAME OVER's NOT SAVED when the run could not be written. The frame rate and a pause are the caller's to add.
   Frame frame() const;
   // Draws `frame` when there is a renderer.
   void draw(const Frame& frame);

@@ -10,7 +10,19 @@
 #include "shared/whole_number.h"
 #include "platform/save_files.h"
 
+const char* const kBoundKeyNames[kBoundKeyCount] = {"key_action", "key_left",  "key_up",
+                                                    "key_right",  "key_down", "key_fast_forward"};
+
 namespace {
+
+constexpr std::size_t kMaxKeyName = 32;
+
+bool printable(const std::string& s) {
+  for (const char c : s) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+  }
+  return true;
+}
 
 std::string trimmed(const std::string& s) {
   const std::size_t first = s.find_first_not_of(" \t");
@@ -43,12 +55,18 @@ bool parseLine(const std::string& raw, Settings& settings) {
   } else if (name == "fullscreen" || name == "mute") {
     if (!parseBounded(value, 0, 1, n)) return false;
     (name == "mute" ? settings.muted : settings.fullscreen) = n == 1;
+  } else if (name == "music_volume" || name == "effects_volume") {
+    if (!parseBounded(value, 0, kMaxVolume, n)) return false;
+    (name == "music_volume" ? settings.musicVolume : settings.effectsVolume) = n;
   } else {
-    // A name of another version, or nonsense: only printable text is a name.
-    for (const char c : name) {
-      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+    for (int i = 0; i < kBoundKeyCount; ++i) {
+      if (name != kBoundKeyNames[i]) continue;
+      if (value.size() > kMaxKeyName || !printable(value)) return false;
+      settings.keys[i] = value;
+      return true;
     }
-    return !name.empty();
+    // A name of another version, or nonsense: only printable text is a name.
+    return !name.empty() && printable(name);
   }
   return true;
 }
@@ -56,23 +74,36 @@ bool parseLine(const std::string& raw, Settings& settings) {
 }  // namespace
 
 Settings parseSettings(const std::string& text, bool* damaged) {
+  // A NUL byte says the file is no text at all: nothing in it is a setting.
+  if (text.find('\0') != std::string::npos) {
+    if (damaged) *damaged = true;
+    return Settings{};
+  }
   Settings settings;
-  bool bad = text.find('\0') != std::string::npos;
-  for (std::size_t start = 0; !bad && start < text.size();) {
+  bool bad = false;
+  for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    bad = !parseLine(text.substr(start, end - start), settings);
+    // A bad line leaves the settings as the lines before it made them.
+    Settings line = settings;
+    if (parseLine(text.substr(start, end - start), line)) settings = line;
+    else bad = true;
     start = end + 1;
   }
   if (damaged) *damaged = bad;
-  return bad ? Settings{} : settings;
+  return settings;
 }
 
 std::string settingsText(const Settings& settings) {
-  return "# Morvandel settings: scale 1 to 4, fullscreen and mute 0 or 1\n"
-         "scale=" + std::to_string(settings.scale) + "\n" +
-         "fullscreen=" + (settings.fullscreen ? "1" : "0") + "\n" +
-         "mute=" + (settings.muted ? "1" : "0") + "\n";
+  std::string text = "# Morvandel settings: scale 1 to 4, fullscreen and mute 0 or 1, volumes 0 to 10,\n"
+                     "# keys by their names (empty: the game's own)\n"
+                     "scale=" + std::to_string(settings.scale) + "\n" +
+                     "fullscreen=" + (settings.fullscreen ? "1" : "0") + "\n" +
+                     "mute=" + (settings.muted ? "1" : "0") + "\n" +
+                     "music_volume=" + std::to_string(settings.musicVolume) + "\n" +
+                     "effects_volume=" + std::to_string(settings.effectsVolume) + "\n";
+  for (int i = 0; i < kBoundKeyCount; ++i) text += std::string(kBoundKeyNames[i]) + "=" + settings.keys[i] + "\n";
+  return text;
 }
 
 Settings loadSettings(const std::string& folder, std::string& warning) {
@@ -92,7 +123,7 @@ Settings loadSettings(const std::string& folder, std::string& warning) {
   text.resize(got);
   bool damaged = false;
   const Settings settings = parseSettings(text, &damaged);
-  if (damaged) warning = path + " is damaged; using the defaults";
+  if (damaged) warning = path + " has damaged lines; they were skipped";
   return settings;
 }
 

@@ -2,8 +2,9 @@
 // kept in "settings.ini" in the player's settings folder.
 //
 // The file is outside input. One that is missing, too large, not a regular
-// file or damaged in any line gives the defaults, which are the game as it
-// is without a file; the game never stops over it.
+// file or not text gives the defaults, which are the game as it is without
+// a file; a damaged line is skipped and the others count. The game never
+// stops over it.
 #pragma once
 
 #include <cstddef>
@@ -17,32 +18,55 @@ constexpr int kMaxScale = 4;
 constexpr std::size_t kMaxSettingsBytes = 4096;
 constexpr const char* kSettingsFileName = "settings.ini";
 
+// Volumes, in tenths of the full volume.
+constexpr int kMaxVolume = 10;
+
+// The keyboard keys the player may choose for the game's keys, in the
+// options' order, with their names in the file.
+enum class BoundKey { Action, Left, Up, Right, Down, FastForward };
+constexpr int kBoundKeyCount = 6;
+extern const char* const kBoundKeyNames[kBoundKeyCount];  // "key_action" ...
+
 struct Settings {
   int scale = 1;            // window size in multiples of the client area, kMinScale..kMaxScale
   bool fullscreen = false;  // the picture on the whole desktop instead of a window
   bool muted = false;       // effects and music silent
+  int musicVolume = kMaxVolume;    // tenths of full volume, 0..kMaxVolume
+  int effectsVolume = kMaxVolume;  // tenths of full volume, 0..kMaxVolume
+  // The system's name of the keyboard key for each BoundKey ("X", "Left
+  // Shift"); empty for the game's own (Space, the arrows, either Ctrl).
+  // Replays record key slots, so a run plays back whatever keys played it.
+  std::string keys[kBoundKeyCount];
 };
 
 inline bool operator==(const Settings& a, const Settings& b) {
-  return a.scale == b.scale && a.fullscreen == b.fullscreen && a.muted == b.muted;
+  for (int i = 0; i < kBoundKeyCount; ++i) {
+    if (a.keys[i] != b.keys[i]) return false;
+  }
+  return a.scale == b.scale && a.fullscreen == b.fullscreen && a.muted == b.muted &&
+         a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume;
 }
 inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }
 
 // The settings a file's text gives. Lines are "name=value" (spaces around
 // either allowed), blank, a comment ("#" or ";") or a "[section]". Known
-// names: "scale" (1 to 4), "fullscreen" and "mute" (0 or 1). A name the game
+// names: "scale" (1 to 4), "fullscreen" and "mute" (0 or 1), "music_volume"
+// and "effects_volume" (0 to 10), and the key names "key_action",
+// "key_left", "key_up", "key_right", "key_down", "key_fast_forward" (up to
+// 32 printable characters; empty for the game's own key). A name the game
 // does not know is skipped; any other line, or a known name with a value out
-// of range, makes the whole file damaged: then `damaged` (when given) is set
-// and the result is the defaults.
+// of range, is damaged: it is skipped and `damaged` (when given) is set. A
+// text with a NUL byte is damaged whole and gives the defaults.
 Settings parseSettings(const std::string& text, bool* damaged = nullptr);
 
 // The file's text for `settings`, which parseSettings reads back the same.
 std::string settingsText(const Settings& settings);
 
 // Reads folder/settings.ini. An empty folder, or a file that is missing, not
-// a regular file (a folder, a pipe, a device), longer than kMaxSettingsBytes
-// or damaged, gives the defaults; only a damaged or oversized file is worth
-// a line on stderr, which `warning` receives (empty otherwise).
+// a regular file (a folder, a pipe, a device) or longer than
+// kMaxSettingsBytes gives the defaults; damaged lines are skipped. Only a
+// damaged or oversized file is worth a line on stderr, which `warning`
+// receives (empty otherwise).
 Settings loadSettings(const std::string& folder, std::string& warning);
 
 // Writes folder/settings.ini whole: to a temporary file, then renamed over

@@ -153,7 +153,7 @@ void MusicStream::prime() {
   fillLevel = 0;
   status = 0;
   scratch.assign(bufferSize, 0);
-  device.reset(platform::openAudioStream(format, bufferCount));
+  device.reset(platform::openAudioStream(format, bufferCount, platform::AudioKind::Music));
   decodedSinceJump = 0;
   emptySinceJump_ = false;
 

@@ -34,10 +34,13 @@ bool makeSaveFolder(const std::string& folder, std::string& error) {
 bool recordFinishedRun(Game& game, const ScoreEntry& run) {
   std::string error;
   const bool folderReady = !game.createSaveFolder || makeSaveFolder(game.saveFolder, error);
-  // The run goes into the table even when nothing can be written.
   SaveFailure failure;
   if (recordRun(game, run, &failure)) return true;
   if (!folderReady) failure = SaveFailure{game.saveFolder + "/score.dat", error};
   std::fprintf(stderr, "morvandel: the run was not saved to %s (%s)\n", failure.file.c_str(), failure.reason.c_str());
+  // A table that holds a run the files do not would promise the player a
+  // save that never happened: it is read back from them.
+  loadScores(game);
+  game.newRank = -1;
   return false;
 }

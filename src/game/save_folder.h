@@ -14,6 +14,7 @@ bool makeSaveFolder(const std::string& folder, std::string& error);
 // Records the finished run `run` (recordRun), making the save folder first
 // when the game asks for it (`createSaveFolder`). When "score.dat" or
 // "replay.dat" could not be written, one line on stderr names the file and
-// why, and the result is false; the run, the table in memory and the files
-// already there stay as they are.
+// why, the files already there stay as they are, the table in memory is
+// read back from them (so that the title shows what they hold, with no new
+// row) and the result is false.
 bool recordFinishedRun(Game& game, const ScoreEntry& run);

@@ -29,9 +29,12 @@ struct PcmFormat {
 
 class AudioStream;
 
+// What a stream plays, for the player's two volumes.
+enum class AudioKind { Effect, Music };
+
 // Opens an output stream with `slots` buffer slots (1 to 8). Returns null
 // when no device is open or the format is not 8- or 16-bit PCM, mono or stereo.
-AudioStream* openAudioStream(const PcmFormat& format, int slots);
+AudioStream* openAudioStream(const PcmFormat& format, int slots, AudioKind kind = AudioKind::Effect);
 
 // Copies `length` bytes into buffer `slot` and queues it behind everything
 // written before; a stream that had run dry starts playing again. Refused
@@ -57,6 +60,10 @@ void closeAudioStream(AudioStream* stream);
 // and the bytes played stand still, held buffers stay held; on resuming
 // everything goes on from where it stood.
 void setAudioMuted(bool muted);
+// The music's and the effects' volumes, each a share of full volume from 0
+// to 1, for every stream of that kind open now or later (mute still
+// silences both).
+void setAudioVolumes(float music, float effects);
 void setAudioPaused(bool paused);
 
 struct AudioStreamCloser {

@@ -25,7 +25,12 @@ void timerPeriodEnd();
 
 // ---- Events (main loop's pump, handed to the window procedure) --------------
 
-enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp, Command };
+// WindowChanged: the window was shown, moved or resized, or entered or left
+// fullscreen, so the picture moved under the pointer (no move of the
+// player's).
+// KeyPressed: a keyboard key went down (not a repeat, not one of the
+// commands' keys), for the options' menu and for choosing a key.
+enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp, Command, WindowChanged, KeyPressed };
 
 // The player's requests outside the game's rules (EventType::Command). They
 // come from keys beyond the nine the game reads, so they never reach a key
@@ -36,6 +41,8 @@ enum class Command : std::uint8_t {
   Mute,        // M: silence or sound again
   Fullscreen,  // F11 or Alt+Enter: between the window and fullscreen
   FocusLost,   // the window stopped receiving the keyboard
+  Help,        // F1: the "how to play" screen, or back from it
+  Options,     // F2: the options, or back from them
 };
 
 struct Event {
@@ -48,6 +55,7 @@ struct Event {
   std::uint16_t x;
   std::uint16_t y;
   Command command = Command::None;  // for EventType::Command
+  std::int32_t keyCode = 0;         // for EventType::KeyPressed: the system's code of the key
 };
 
 // Removes at most one pending event. Returns false when none was waiting.
@@ -62,6 +70,22 @@ enum class Key { Space, Z, Escape, Left, Up, Right, Down, Control, Enter };
 // and either Enter count; Enter with Alt held is the fullscreen switch, not
 // a game key.
 bool keyDown(Key key);
+// Chooses the keyboard key of `name` (as keyCodeName gives it) for `key`;
+// an empty name gives back the game's own. False, and nothing changes, for
+// a name the system does not know.
+bool bindKey(Key key, const std::string& name);
+// The system's name of a KeyPressed event's key ("X", "Left Shift"); empty
+// when it has none.
+std::string keyCodeName(std::int32_t keyCode);
+// What a KeyPressed event's key does in a menu: the arrows, Enter or Space
+// (choose) and Esc (back), whatever keys the game's slots are bound to.
+enum class MenuKey { None, Up, Down, Left, Right, Choose, Back };
+MenuKey menuKeyOf(std::int32_t keyCode);
+
+// Once a frame, for the game's keys: true while the key is held, or when it
+// was pressed since the previous call for it (a press and a release between
+// two frames still count for one). Each call starts the key's latch anew.
+bool takeKeyDown(Key key);
 
 // ---- Gamepads ---------------------------------------------------------------------
 
@@ -79,6 +103,9 @@ constexpr int kPadControlCount = 13;
 // last pumped event. Pads are opened and closed as they come and go (the
 // pump sees them once a window is open); 0 when none is attached.
 std::uint32_t padControls();
+// padControls() with the controls pressed since the previous call added (a
+// press and a release between two frames count once); the call clears them.
+std::uint32_t takePadControls();
 
 // ---- Window and graphics context -----------------------------------------------
 
@@ -117,6 +144,9 @@ void closeWindow();
 // False when nothing changed (no window, the system refused, or the
 // headless platform, whose pictures keep their size).
 bool setFullscreen(bool on);
+// Makes the window `scale` times the client area, centred; in fullscreen
+// the window takes that size when it leaves. False without a window.
+bool setWindowScale(int scale);
 // The size in pixels of what the window draws into: the client area times
 // the scale, or the desktop when fullscreen. False without a window.
 bool drawableSize(int& width, int& height);

@@ -21,6 +21,22 @@ constexpr int kFrameScoreRows = 5;
 // "LEVEL UP" flash): the last level-up of the frame counts.
 enum class LevelUpEvent : int { None = 0, Quiet = 1, Flash = 2 };
 
+// The options overlay (F2), as the player's settings stand.
+constexpr int kOptionRows = 10;  // music, effects, scale, fullscreen, then the six keys
+constexpr int kOptionKeyName = 16;  // characters of a key's shown name, with the terminator
+struct FrameOptions {
+  bool shown = false;
+  int cursor = 0;              // marked row, 0..kOptionRows-1
+  bool waitingForKey = false;  // the marked key row waits for the new key
+  int musicVolume = 10;        // tenths of full volume, 0..10
+  int effectsVolume = 10;      // tenths of full volume, 0..10
+  int scale = 1;               // window size in multiples of 640 x 480
+  bool fullscreen = false;
+  // Upper-case names of the keys of the action, Left, Up, Right, Down and
+  // fast-forward; cut to fit.
+  char keys[6][kOptionKeyName] = {};
+};
+
 struct Frame {
   FrameMode mode = FrameMode::Title;
   int modeTicks = 0;      // ticks since the current mode began
@@ -46,6 +62,13 @@ struct Frame {
   LevelUpEvent levelUp = LevelUpEvent::None;
   // The run stands still: the picture stays as it was, under "PAUSE".
   bool paused = false;
+  // The "how to play" screen (F1) stands over the picture.
+  bool help = false;
+  // The options (F2) stand over the picture when options.shown.
+  FrameOptions options;
+  // The finished run shown could not be written to the player's files:
+  // GAME OVER says "NOT SAVED".
+  bool notSaved = false;
   // The board; null pointers draw no board. Not owned; valid while drawing.
   const Field* field = nullptr;
   const PanelHolder* panels = nullptr;

@@ -88,6 +88,8 @@ void Renderer::drawOverlay(const Frame& frame) const {
       break;
     case FrameMode::GameOver:
       drawShadowed(gl, "GAME OVER", -0.02f, 0, 0.15f, fontTexture);
+      // Top left, across from the score: nothing else stands there.
+      if (frame.notSaved) drawText(gl, "NOT SAVED", 9, -0.95f, 0.7f, 0.06f, 0.06f, fontTextureSharp, false);
       break;
   }
 
@@ -105,23 +107,32 @@ void Renderer::drawOverlay(const Frame& frame) const {
   }
 
   if (frame.paused) drawPause();
+  if (frame.help) drawHelp();
+  if (frame.options.shown) drawOptions(frame.options);
 
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.disable(GL_TEXTURE_2D);
   gl.disable(GL_BLEND);
 }
 
-void Renderer::drawPause() const {
+void Renderer::drawVeil(float alpha) const {
   DrawStream& gl = *stream_;
-  // The frozen run darkens under the word, so that nobody takes it for play.
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.disable(GL_TEXTURE_2D);
   gl.vertexPointer(3, screenQuad);
-  gl.color(0, 0, 0, 0.5f);
+  gl.color(0, 0, 0, alpha);
   gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
   gl.enable(GL_TEXTURE_2D);
   gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void Renderer::drawPause() const {
+  DrawStream& gl = *stream_;
+  // The frozen run darkens under the word, so that nobody takes it for play.
+  drawVeil(0.5f);
   drawShadowed(gl, "PAUSE", -0.02f, 0, 0.15f, fontTexture);
+  // How to go on, for a player who paused by losing the focus.
+  drawText(gl, "P: RESUME", 9, 0, -0.16f, 0.06f, 0.06f, fontTextureSharp, true);
 }
 
 void Renderer::drawTitle(const Frame& frame) const {

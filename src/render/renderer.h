@@ -77,7 +77,13 @@ class Renderer {
   void drawBoardBands(const Frame& frame) const;
   void drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const;
   void drawTitle(const Frame& frame) const;
+  // The whole view darkened by `alpha`, texturing on again after it.
+  void drawVeil(float alpha) const;
   void drawPause() const;
+  // The "how to play" screen over everything else.
+  void drawHelp() const;
+  // The options over everything else.
+  void drawOptions(const FrameOptions& options) const;
   // Moves every theme component 0.002 towards the frame's targets.
   void stepTheme(const Frame& frame);
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);

@@ -15,7 +15,7 @@ constexpr const char* kBurstScript = R"sh(set -u
 "$1" > "$3/game.log" 2>&1 & pid=$!
 wid=
 for i in $(seq 1 300); do
-  wid=$(xdotool search --name '^Morvandel$' 2>/dev/null | head -n 1)
+  wid=$(xdotool search --name '^Morvandel( - |$)' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
 done

@@ -1,5 +1,6 @@
 // The remembered settings on real files: what a file gives, what a damaged
-// or hostile one gives (the defaults, never a stop), and how they are written.
+// or hostile one gives (its good lines or the defaults, never a stop), and
+// how they are written.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -15,6 +16,15 @@
 
 namespace {
 
+// The window's settings, with the volumes and the keys as they default.
+Settings basic(int scale, bool fullscreen, bool muted) {
+  Settings s;
+  s.scale = scale;
+  s.fullscreen = fullscreen;
+  s.muted = muted;
+  return s;
+}
+
 std::string describe(const Settings& s) {
   return "scale " + std::to_string(s.scale) + " fullscreen " + std::to_string(s.fullscreen) + " mute " +
          std::to_string(s.muted);
@@ -29,10 +39,10 @@ TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
   const Settings defaults;
   const Case cases[] = {
       {"", defaults, false},
-      {"scale=3\nfullscreen=1\nmute=1\n", {3, true, true}, false},
-      {"  scale = 2 \r\n[morvandel]\n# a comment\n; another\n\nmute=1", {2, false, true}, false},
-      {"scale=4\nvolume=7\n", {4, false, false}, false},  // a name of another version is skipped
-      {"scale=2\nscale=1\n", {1, false, false}, false},   // the last one counts
+      {"scale=3\nfullscreen=1\nmute=1\n", basic(3, true, true), false},
+      {"  scale = 2 \r\n[morvandel]\n# a comment\n; another\n\nmute=1", basic(2, false, true), false},
+      {"scale=4\nvolume=7\n", basic(4, false, false), false},  // a name of another version is skipped
+      {"scale=2\nscale=1\n", basic(1, false, false), false},   // the last one counts
       {"scale=0\n", defaults, true},
       {"scale=5\n", defaults, true},
       {"scale=-1\n", defaults, true},
@@ -40,9 +50,11 @@ TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
       {"scale=99999999999999999999\n", defaults, true},
       {"scale=\n", defaults, true},
       {"mute=2\n", defaults, true},
-      {"mute=1\nfullscreen=yes\n", defaults, true},  // one bad line spoils the file
-      {"scale=2\njunk\n", defaults, true},
-      {"scale=2\n[open\n", defaults, true},
+      // A bad line is skipped alone; the lines around it count.
+      {"mute=1\nfullscreen=yes\n", basic(1, false, true), true},
+      {"scale=9\nfullscreen=1\n", basic(1, true, false), true},
+      {"scale=2\njunk\nmute=1\n", basic(2, false, true), true},
+      {"scale=2\n[open\n", basic(2, false, false), true},
       {std::string("scale=2\n\0mute=1\n", 16), defaults, true},
       {"\x89PNG\r\n\x1a\n\xff\xfe", defaults, true},
       {"=1\n", defaults, true},
@@ -55,10 +67,30 @@ TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
   }
 }
 
+// The options' volumes and keys read back as written; a bad one is
+// skipped alone.
+TEST(Settings, VolumesAndKeysReadBack) {
+  Settings chosen = basic(2, false, true);
+  chosen.musicVolume = 3;
+  chosen.effectsVolume = 0;
+  chosen.keys[static_cast<int>(BoundKey::Action)] = "X";
+  chosen.keys[static_cast<int>(BoundKey::FastForward)] = "Left Shift";
+  bool damaged = true;
+  EXPECT_EQ(parseSettings(settingsText(chosen), &damaged), chosen) << settingsText(chosen);
+  EXPECT_FALSE(damaged);
+  Settings expected;
+  expected.effectsVolume = 4;
+  expected.keys[static_cast<int>(BoundKey::Up)] = "W";
+  EXPECT_EQ(parseSettings("music_volume=11\neffects_volume=4\nkey_up=W\nkey_down=" + std::string(40, 'Q') + "\n",
+                          &damaged),
+            expected);
+  EXPECT_TRUE(damaged);
+}
+
 TEST(Settings, SavedSettingsReadBackInAFreshPrivateFolder) {
   test::TempDir dir;
   const std::string folder = dir.file("config/morvandel");
-  for (const Settings& s : {Settings{2, true, false}, Settings{4, false, true}, Settings{}}) {
+  for (const Settings& s : {basic(2, true, false), basic(4, false, true), Settings{}}) {
     std::string error;
     ASSERT_TRUE(saveSettings(folder, s, error)) << error;
     std::string warning;
@@ -91,7 +123,7 @@ TEST(Settings, HostileFilesGiveTheDefaults) {
   EXPECT_NE(warning.find("larger"), std::string::npos) << warning;
 
   test::writeText(path, "scale=3\nmute=9\n");
-  EXPECT_EQ(loadSettings(dir.path(), warning), Settings{});
+  EXPECT_EQ(loadSettings(dir.path(), warning), basic(3, false, false));
   EXPECT_NE(warning.find(path), std::string::npos) << warning;
 
   // A pipe nobody writes to must not hang the start; a folder is no file.
@@ -107,18 +139,18 @@ TEST(Settings, HostileFilesGiveTheDefaults) {
 TEST(Settings, AFailedSaveKeepsTheOldFile) {
   test::TempDir dir;
   std::string error;
-  ASSERT_TRUE(saveSettings(dir.path(), Settings{2, false, false}, error)) << error;
+  ASSERT_TRUE(saveSettings(dir.path(), basic(2, false, false), error)) << error;
   // A file where the folder should be.
   test::writeText(dir.file("blocked"), "x");
-  EXPECT_FALSE(saveSettings(dir.file("blocked"), Settings{3, false, false}, error));
+  EXPECT_FALSE(saveSettings(dir.file("blocked"), basic(3, false, false), error));
   EXPECT_NE(error, "");
   if (geteuid() != 0) {  // root writes anywhere
     chmod(dir.path().c_str(), 0500);
-    EXPECT_FALSE(saveSettings(dir.path(), Settings{3, true, true}, error));
+    EXPECT_FALSE(saveSettings(dir.path(), basic(3, true, true), error));
     chmod(dir.path().c_str(), 0700);
   }
   std::string warning;
-  EXPECT_EQ(loadSettings(dir.path(), warning), (Settings{2, false, false}));
+  EXPECT_EQ(loadSettings(dir.path(), warning), basic(2, false, false));
 }
 
 // A settings.ini that is a link into a dotfiles folder stays a link: the
@@ -137,7 +169,7 @@ TEST(Settings, ALinkedFileIsWrittenWhereItLeads) {
     std::filesystem::remove(link);
     std::filesystem::remove(target);
     std::filesystem::create_symlink(to, link);
-    for (const Settings& s : {Settings{3, false, true}, Settings{2, true, false}}) {
+    for (const Settings& s : {basic(3, false, true), basic(2, true, false)}) {
       std::string error;
       ASSERT_TRUE(saveSettings(folder, s, error)) << error;
       EXPECT_TRUE(std::filesystem::is_symlink(link));
@@ -156,7 +188,7 @@ TEST(Settings, ALinkedFileIsWrittenWhereItLeads) {
   std::filesystem::remove(link);
   std::filesystem::create_symlink(dir.file("gone/settings.ini"), link);
   std::string error;
-  EXPECT_FALSE(saveSettings(folder, Settings{2, false, false}, error));
+  EXPECT_FALSE(saveSettings(folder, basic(2, false, false), error));
   EXPECT_EQ(error, "cannot write " + link + ": No such file or directory");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
@@ -189,11 +221,11 @@ TEST(LaunchOptions, CommandLineWinsOverTheFile) {
     bool ok;
     Settings expected;  // over a file of scale 3, fullscreen, muted
   };
-  const Settings file{3, true, true};
+  const Settings file = basic(3, true, true);
   const Case cases[] = {
       {{}, true, file},
-      {{"--scale", "1"}, true, {1, true, true}},
-      {{"--scale", "4", "--windowed"}, true, {4, false, true}},
+      {{"--scale", "1"}, true, basic(1, true, true)},
+      {{"--scale", "4", "--windowed"}, true, basic(4, false, true)},
       {{"--windowed", "--fullscreen"}, true, file},
       {{"--scale", "0"}, false, {}},
       {{"--scale", "5"}, false, {}},

@@ -112,6 +112,20 @@ TEST(GamepadAtLaunch, APadAttachedBeforeTheWindowOpensIsSeenAfterTheFirstFrame) 
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
+// A press and a release between two frames count as held for one frame,
+// a button's and a stick's alike.
+TEST_F(Gamepad, ATapBetweenTwoReadsCountsOnce) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.attached()) << SDL_GetError();
+  EXPECT_EQ(readDeviceKeys(false), 0);
+  pad.button(SDL_CONTROLLER_BUTTON_A, true);
+  pad.button(SDL_CONTROLLER_BUTTON_A, false);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
+  EXPECT_EQ(readDeviceKeys(false), keyBit(KeySpace) | keyBit(KeyDown));
+  EXPECT_EQ(readDeviceKeys(false), 0);
+}
+
 TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   VirtualPad pad;
   ASSERT_TRUE(pad.attached()) << SDL_GetError();

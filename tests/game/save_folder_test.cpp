@@ -62,7 +62,9 @@ TEST_F(SaveFolder, FirstSaveMakesTheFolderAndItsParentsPrivate) {
   EXPECT_EQ(test::readFile(folder + "/score.dat").size(), 16u);
 }
 
-TEST_F(SaveFolder, AFolderThatCannotBeMadeLeavesTheRunInTheTableAndSaysWhere) {
+// The table then shows what the files hold (nothing here), not a run
+// that was never saved.
+TEST_F(SaveFolder, AFolderThatCannotBeMadeLeavesTheTableAsTheFilesAndSaysWhere) {
   // A file where the folder or one above it should be: nothing may replace it.
   test::writeText(h.dir.file("taken"), "mine");
   for (const std::string& folder : {h.dir.file("taken"), h.dir.file("taken/morvandel")}) {
@@ -72,9 +74,8 @@ TEST_F(SaveFolder, AFolderThatCannotBeMadeLeavesTheRunInTheTableAndSaysWhere) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(linesIn(err), 1) << err;
     EXPECT_NE(err.find(h.dir.file("taken")), std::string::npos) << err;
-    EXPECT_EQ(h.game->newRank, 0);
-    ASSERT_FALSE(h.game->scores.empty());
-    EXPECT_EQ(h.game->scores[0].score, 70);
+    EXPECT_EQ(h.game->newRank, -1);
+    EXPECT_TRUE(h.game->scores.empty());
     EXPECT_EQ(h.game->replayExists, 0);
     std::vector<unsigned char> mine{'m', 'i', 'n', 'e'};
     EXPECT_EQ(test::readFile(h.dir.file("taken")), mine);
@@ -92,7 +93,7 @@ TEST_F(SaveFolder, AMissingFolderIsNotMadeUnlessAsked) {
   EXPECT_FALSE(fs::exists(h.dir.file("gone")));
   EXPECT_EQ(linesIn(err), 1) << err;
   EXPECT_NE(err.find(h.dir.file("gone")), std::string::npos) << err;
-  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_EQ(h.game->newRank, -1);
 }
 
 // Real failures of a whole run's save, through the simulator: a read-only

@@ -29,7 +29,7 @@ env -u XDG_DATA_HOME HOME="$home" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ALSO
   "$root/usr/games/morvandel" > "$home/game.log" 2>&1 & pid=$!
 wid=
 for i in $(seq 1 1200); do
-  wid=$(xdotool search --name '^Morvandel$' 2>/dev/null | head -n 1)
+  wid=$(xdotool search --name '^Morvandel( - |$)' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   kill -0 $pid 2>/dev/null || break
   sleep 0.1

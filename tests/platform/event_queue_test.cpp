@@ -22,6 +22,8 @@ std::string drain(platform::EventQueue& queue) {
       case EventType::ButtonUp: out += "u"; break;
       case EventType::WindowClosed: out += "c"; break;
       case EventType::Command: out += "k" + std::to_string(static_cast<int>(e.command)); break;
+      case EventType::WindowChanged: out += "w"; break;
+      case EventType::KeyPressed: out += "p"; break;
     }
   }
   return out;

@@ -26,18 +26,22 @@ constexpr int kDriverIdleCeilingSeconds = 900;
 std::string shellWord(const std::string& s) { return "'" + s + "'"; }
 
 // drive-game.sh's name for it.
-const char* pointerWord(PointerStart pointer) {
+std::string pointerWord(PointerStart pointer, ScreenSpot parked) {
   switch (pointer) {
     case PointerStart::Resting: return "resting";
-    case PointerStart::Away: return "away";
+    case PointerStart::Away: return "away:" + std::to_string(parked.x) + ":" + std::to_string(parked.y);
     case PointerStart::OverGameStart: break;
   }
   return "start-row";
 }
 
+// The driver sends a press and a release together for a hold of "0".
+std::string holdWord(double seconds) { return seconds == 0 ? "0" : std::to_string(seconds); }
+
 }  // namespace
 
-GameUnderX::GameUnderX(const TempDir& dir, const std::string& environment, PointerStart pointer)
+GameUnderX::GameUnderX(const TempDir& dir, const std::string& environment, PointerStart pointer,
+                       ScreenSpot parked)
     : dir_(dir.path()) {
   namespace fs = std::filesystem;
   const fs::path game = dir.file("morvandel");
@@ -54,7 +58,7 @@ GameUnderX::GameUnderX(const TempDir& dir, const std::string& environment, Point
                               shellWord(dir_ + "/config") + " " + environment + " " +
                               MORVANDEL_WITH_XVFB + " bash " + MORVANDEL_SOURCE_DIR "/tests/tools/drive-game.sh " +
                               shellWord(pipe) + " " + MORVANDEL_X11_CLOSE + " " + std::to_string(kDriverCeilingSeconds) + " " +
-                              std::to_string(kDriverIdleCeilingSeconds) + " " + pointerWord(pointer) +
+                              std::to_string(kDriverIdleCeilingSeconds) + " " + pointerWord(pointer, parked) +
                               " > driver.log 2>&1";
   driver_ = fork();
   if (driver_ < 0) throw std::runtime_error("fork failed");
@@ -83,11 +87,11 @@ void GameUnderX::send(const std::string& line) {
 }
 
 void GameUnderX::click(double seconds, double gap) {
-  send("click " + std::to_string(seconds) + " " + std::to_string(gap));
+  send("click " + holdWord(seconds) + " " + std::to_string(gap));
 }
 
 void GameUnderX::key(const std::string& name, double seconds, double gap) {
-  send("key " + name + " " + std::to_string(seconds) + " " + std::to_string(gap));
+  send("key " + name + " " + holdWord(seconds) + " " + std::to_string(gap));
 }
 
 void GameUnderX::move(int x, int y) { send("move " + std::to_string(x) + " " + std::to_string(y)); }
@@ -112,6 +116,18 @@ std::string GameUnderX::windowSize(double ceilingSeconds) {
   const std::string path = dir_ + "/geometry";
   send("geometry " + path);
   return answer(*this, path, ceilingSeconds);
+}
+
+std::string GameUnderX::windowPosition() {
+  const std::string path = dir_ + "/position";
+  send("position " + path);
+  return answer(*this, path, 60);
+}
+
+std::string GameUnderX::windowName() {
+  const std::string path = dir_ + "/name";
+  send("name " + path);
+  return answer(*this, path, 60);
 }
 
 std::string GameUnderX::screenPixel(int x, int y) {

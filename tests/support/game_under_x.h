@@ -18,9 +18,15 @@ namespace test {
 
 // Where the pointer is while the game runs: moved over "GAME START" once
 // the window is up; never moved (the X server leaves it in the middle of the
-// screen, which is the middle of the window); parked off the window before
-// it opens and never moved.
+// screen, which is the middle of the window); parked before the window opens
+// (off the window, or at a screen pixel the test names) and never moved.
 enum class PointerStart { OverGameStart, Resting, Away };
+
+// The screen pixel where PointerStart::Away parks the pointer.
+struct ScreenSpot {
+  int x = 5;
+  int y = 5;
+};
 
 class GameUnderX {
  public:
@@ -28,7 +34,7 @@ class GameUnderX {
   // starts it with `environment` ("NAME=value" words for `env`). The game's
   // output goes to dir/game.log, the driver's to dir/driver.log.
   GameUnderX(const TempDir& dir, const std::string& environment,
-             PointerStart pointer = PointerStart::OverGameStart);
+             PointerStart pointer = PointerStart::OverGameStart, ScreenSpot parked = {});
   // Closes the game if the test left early.
   ~GameUnderX();
   GameUnderX(const GameUnderX&) = delete;
@@ -38,7 +44,8 @@ class GameUnderX {
   // an xdotool key name for `seconds`, then leaves it up for `gap` seconds so
   // that a next press is not merged into it. A tap at the title must be seen
   // by at least one frame yet last under 11 ticks: 0.15 s is both from 7 to
-  // 60 frames a second.
+  // 60 frames a second. A hold of 0 sends the press and the release
+  // together, as a tap no frame sees held.
   void click(double seconds, double gap = 0);
   void key(const std::string& name, double seconds, double gap = 0);
 
@@ -47,6 +54,10 @@ class GameUnderX {
   // The game window's size as "WxH" (empty when the driver did not answer
   // within `ceilingSeconds`).
   std::string windowSize(double ceilingSeconds = 60);
+  // The window's top-left corner on the screen as "X,Y", and its title
+  // (empty when the driver did not answer within a minute).
+  std::string windowPosition();
+  std::string windowName();
   // The colour of screen pixel (x, y) as "#RRGGBB" (empty when the driver
   // did not answer within a minute).
   std::string screenPixel(int x, int y);

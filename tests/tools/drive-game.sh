@@ -6,6 +6,9 @@
 #   move X Y           the pointer to window pixel (X, Y)
 #   geometry FILE      the window's size written to FILE as "WxH" (whole
 #                      once it appears)
+#   position FILE      the window's top-left corner on the screen written to
+#                      FILE as "X,Y"
+#   name FILE          the window's title written to FILE
 #   pixel X Y FILE     the colour of screen pixel (X, Y) written to FILE as
 #                      ImageMagick's "#RRGGBB"
 #   whites X Y W H FILE  how many pixels of the window's W x H rectangle at
@@ -20,27 +23,29 @@
 # most, the wait for a next command after $4. $5 is where the pointer is:
 # start-row (the default: moved over "GAME START" once the window is up),
 # resting (never moved: where the X server put it, the middle of the screen
-# and of the window) or away (parked off the window before it opens, never
-# moved after). Prints "exit=N" when the game ended by itself after the close.
+# and of the window) or away:X:Y (parked at screen pixel (X, Y) before the
+# window opens, never moved after; "away" alone is (5, 5), off the window). Prints "exit=N" when the game ended by itself after the close.
 set -u
 commands=$1 close_tool=$2 ceiling=$3 idle_ceiling=$4 pointer=${5:-start-row}
 # Read and write: opening never blocks, and the test's writes never fail
 # for want of a reader while the game loads.
 exec 4<>"$commands"
 keeper=
-if [ "$pointer" = away ]; then
+if [ "${pointer%%:*}" = away ]; then
+  park_x=5 park_y=5
+  [ "$pointer" != away ] && IFS=: read -r _ park_x park_y <<< "$pointer"
   # The server puts the pointer back in the middle when its last client
   # leaves: this xdotool stays connected until the game is.
-  xdotool mousemove 5 5 sleep "$ceiling" & keeper=$!
+  xdotool mousemove "$park_x" "$park_y" sleep "$ceiling" & keeper=$!
   for _ in $(seq 1 $((ceiling * 10))); do
-    xdotool getmouselocation 2>/dev/null | grep -q '^x:5 y:5 ' && break
+    xdotool getmouselocation 2>/dev/null | grep -q "^x:$park_x y:$park_y " && break
     sleep 0.1
   done
 fi
 # shellcheck disable=SC2086 # the options are words
 ./morvandel ${MORVANDEL_GAME_ARGS:-} > game.log 2>&1 &
 pid=$!
-w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel$' | head -n 1)
+w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel( - |$)' | head -n 1)
 if [ -z "$w" ]; then
   echo no-window
   kill -9 $pid 2>/dev/null
@@ -54,11 +59,23 @@ timeout "$ceiling" xdotool windowfocus --sync "$w"
 # starting a second process on a busy machine.
 while read -r -t "$idle_ceiling" -u 4 verb a b c; do
   case $verb in
-    click) xdotool mousedown 1 sleep "$a" mouseup 1 sleep "$b" ;;
-    key) xdotool keydown "$a" sleep "$b" keyup "$a" sleep "$c" ;;
+    # A hold of 0 is a press and a release sent together: no frame can see
+    # the key down (xdotool's own 12 ms after a key press is left out too).
+    click)
+      if [ "$a" = 0 ]; then xdotool mousedown 1 mouseup 1 sleep "$b"
+      else xdotool mousedown 1 sleep "$a" mouseup 1 sleep "$b"; fi ;;
+    key)
+      if [ "$b" = 0 ]; then xdotool keydown --delay 0 "$a" keyup --delay 0 "$a" sleep "$c"
+      else xdotool keydown "$a" sleep "$b" keyup "$a" sleep "$c"; fi ;;
     move) xdotool mousemove --window "$w" "$a" "$b" ;;
     geometry)
       xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}' > "$a.part"
+      mv "$a.part" "$a" ;;
+    position)
+      xwininfo -id "$w" | awk '/Absolute upper-left X:/ {x = $4} /Absolute upper-left Y:/ {y = $4} END {print x "," y}' > "$a.part"
+      mv "$a.part" "$a" ;;
+    name)
+      xdotool getwindowname "$w" > "$a.part"
       mv "$a.part" "$a" ;;
     pixel)
       import -window root -crop "1x1+$a+$b" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 > "$c.part"

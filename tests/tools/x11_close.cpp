@@ -1,4 +1,5 @@
-// Asks every top-level window with the given title (on the root or in a
+// Asks every top-level window with the given title (or the title, " - "
+// and a hint) (on the root or in a
 // window manager's frame) to close, the way a
 // window manager's close button does (WM_DELETE_WINDOW). Exit 0 if one was asked.
 #include <X11/Xlib.h>
@@ -9,10 +10,16 @@
 
 namespace {
 
+// The title itself, or the title followed by " - " and a hint.
+bool titled(const char* name, const char* title) {
+  const std::size_t n = std::strlen(title);
+  return std::strncmp(name, title, n) == 0 && (name[n] == '\0' || std::strncmp(name + n, " - ", 3) == 0);
+}
+
 bool askToClose(Display* display, Window window, const char* title) {
   char* name = nullptr;
   bool asked = false;
-  if (XFetchName(display, window, &name) && name && std::strcmp(name, title) == 0) {
+  if (XFetchName(display, window, &name) && name && titled(name, title)) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

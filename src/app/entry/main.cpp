@@ -30,7 +30,9 @@ int main(int argc, char** argv) {
   if (!warning.empty()) std::fprintf(stderr, "morvandel: %s\n", warning.c_str());
   const Settings settings = withLaunchOptions(remembered, launch);
 
-  platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, windowIconRgba()};
+  // The title names the key that explains the game, for a newcomer who
+  // finds no word of it on the title screen.
+  platform::WindowRequest request{"Morvandel - F1: how to play", clientWidth, clientHeight, windowIconRgba()};
   request.scale = settings.scale;
   request.fullscreen = settings.fullscreen;
   if (!platform::openWindow(request, error)) {

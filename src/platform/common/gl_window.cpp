@@ -142,7 +142,20 @@ void swapGlWindow() {
 }
 
 bool setGlWindowFullscreen(bool on) {
-  return window && SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!window || SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  // Back from fullscreen the window would sit where the desktop's corner
+  // was; it opened centred and returns so.
+  if (!on) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  return true;
+}
+
+bool setGlWindowScale(int scale) {
+  if (!window) return false;
+  SDL_SetWindowSize(window, clientWidth * scale, clientHeight * scale);
+  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  return true;
 }
 
 bool glWindowDrawableSize(int& width, int& height) {

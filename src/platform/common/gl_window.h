@@ -16,6 +16,8 @@ void closeGlWindow();
 // Between the window and fullscreen on the desktop's resolution; false when
 // there is no window or the system refused.
 bool setGlWindowFullscreen(bool on);
+// The window `scale` times the client area, centred; false without one.
+bool setGlWindowScale(int scale);
 // The window's drawable size in pixels; false without a window.
 bool glWindowDrawableSize(int& width, int& height);
 // A position in window coordinates as a client-area pixel of the request's

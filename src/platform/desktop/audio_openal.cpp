@@ -32,6 +32,8 @@ Device& device() {
 struct Controls {
   bool muted = false;
   bool paused = false;
+  float musicGain = 1;   // share of full volume
+  float effectsGain = 1;
 };
 
 Controls& controls() {
@@ -99,10 +101,17 @@ ALenum alFormat(const PcmFormat& f) {
   return 0;
 }
 
+// The open streams, for a change of volume.
+std::vector<AudioStream*>& openStreams() {
+  static std::vector<AudioStream*> open;
+  return open;
+}
+
 }  // namespace
 
 class AudioStream {
  public:
+  AudioKind kind = AudioKind::Effect;
   ALuint source = 0;
   std::vector<ALuint> buffers;
   std::vector<std::uint32_t> lengths;  // bytes last given to each slot
@@ -138,7 +147,16 @@ class AudioStream {
   }
 };
 
-AudioStream* openAudioStream(const PcmFormat& format, int slots) {
+namespace {
+
+void applyVolume(const AudioStream& stream) {
+  const Controls& c = controls();
+  alSourcef(stream.source, AL_GAIN, stream.kind == AudioKind::Music ? c.musicGain : c.effectsGain);
+}
+
+}  // namespace
+
+AudioStream* openAudioStream(const PcmFormat& format, int slots, AudioKind kind) {
   const ALenum alf = alFormat(format);
   if (alf == 0 || slots < 1 || slots > 8) return nullptr;
   if (!acquireDevice()) return nullptr;
@@ -159,6 +177,9 @@ AudioStream* openAudioStream(const PcmFormat& format, int slots) {
   stream->format = alf;
   stream->rate = static_cast<ALsizei>(format.samplesPerSec);
   stream->frameBytes = format.channels * (format.bitsPerSample / 8u);
+  stream->kind = kind;
+  applyVolume(*stream);
+  openStreams().push_back(stream.get());
   return stream.release();
 }
 
@@ -213,6 +234,13 @@ void resetAudioStream(AudioStream* stream) {
 
 void closeAudioStream(AudioStream* stream) {
   if (!stream) return;
+  auto& open = openStreams();
+  for (auto it = open.begin(); it != open.end(); ++it) {
+    if (*it == stream) {
+      open.erase(it);
+      break;
+    }
+  }
   alSourceStop(stream->source);
   alSourcei(stream->source, AL_BUFFER, 0);
   alDeleteSources(1, &stream->source);
@@ -224,6 +252,12 @@ void closeAudioStream(AudioStream* stream) {
 void setAudioMuted(bool muted) {
   controls().muted = muted;
   if (device().context) applyMute();
+}
+
+void setAudioVolumes(float music, float effects) {
+  controls().musicGain = music;
+  controls().effectsGain = effects;
+  for (const AudioStream* stream : openStreams()) applyVolume(*stream);
 }
 
 void setAudioPaused(bool paused) {

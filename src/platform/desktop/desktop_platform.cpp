@@ -9,7 +9,6 @@
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
 #include "platform/desktop/gamepads.h"
-#include "platform/desktop/pointer_baseline.h"
 #include "platform/platform.h"
 #include "platform/view_fit.h"
 
@@ -36,6 +35,8 @@ bool translateKey(const SDL_KeyboardEvent& key, Event& event) {
     case SDLK_p: event = command(Command::Pause); return true;
     case SDLK_m: event = command(Command::Mute); return true;
     case SDLK_F11: event = command(Command::Fullscreen); return true;
+    case SDLK_F1: event = command(Command::Help); return true;
+    case SDLK_F2: event = command(Command::Options); return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       if (!(key.keysym.mod & KMOD_ALT)) return false;
@@ -45,9 +46,70 @@ bool translateKey(const SDL_KeyboardEvent& key, Event& event) {
   }
 }
 
+// The game keys' scancodes, in Key order (Ctrl and Enter have two each).
+struct KeyScancodes {
+  SDL_Scancode first;
+  SDL_Scancode second;
+};
+constexpr KeyScancodes kDefaultScancodes[] = {
+    {SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},   {SDL_SCANCODE_Z, SDL_SCANCODE_Z},
+    {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE}, {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT},
+    {SDL_SCANCODE_UP, SDL_SCANCODE_UP},         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN},     {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
+    {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
+};
+constexpr int kKeyCount = sizeof kDefaultScancodes / sizeof kDefaultScancodes[0];
+
+// The keys as the player chose them.
+struct BoundScancodes {
+  KeyScancodes keys[kKeyCount];
+  BoundScancodes() {
+    for (int i = 0; i < kKeyCount; ++i) keys[i] = kDefaultScancodes[i];
+  }
+};
+BoundScancodes& bound() {
+  static BoundScancodes b;
+  return b;
+}
+
+// Game keys pressed since their last takeKeyDown (bit i: Key i). The state
+// SDL keeps is the state as of the last pump: a key pressed and let go
+// between two frames would be up at both.
+std::uint32_t& pressedKeys() {
+  static std::uint32_t pressed = 0;
+  return pressed;
+}
+
+void notePress(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  for (int i = 0; i < kKeyCount; ++i) {
+    if (key.keysym.scancode == bound().keys[i].first || key.keysym.scancode == bound().keys[i].second) {
+      // Alt+Enter is the fullscreen switch, not the game's Enter.
+      if (static_cast<Key>(i) == Key::Enter && (key.keysym.mod & KMOD_ALT)) return;
+      pressedKeys() |= 1u << i;
+    }
+  }
+}
+
+// The window changes that move the picture under the pointer.
+bool movesThePicture(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The game's view of one system event; false for the events it never reads
 // (the game keys, whose state is read directly, key repeats, text input,
-// other buttons, window changes other than the close and the focus loss).
+// other buttons, window changes other than the close, the focus loss and
+// those that move the picture).
 bool translate(const SDL_Event& e, Event& event) {
   switch (e.type) {
     case SDL_QUIT:  // also what SIGTERM and SIGINT become
@@ -58,11 +120,20 @@ bool translate(const SDL_Event& e, Event& event) {
         event = command(Command::FocusLost);
         return true;
       }
+      if (movesThePicture(e.window.event)) {
+        event = {EventType::WindowChanged, 0, 0};
+        return true;
+      }
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
       event = {EventType::WindowClosed, 0, 0};
       return true;
     case SDL_KEYDOWN:
-      return translateKey(e.key, event);
+      notePress(e.key);
+      if (translateKey(e.key, event)) return true;
+      if (e.key.repeat) return false;
+      event = {EventType::KeyPressed, 0, 0};
+      event.keyCode = e.key.keysym.sym;
+      return true;
     case SDL_MOUSEMOTION: {
       int x = e.motion.x, y = e.motion.y;
       glWindowToClient(x, y);
@@ -103,7 +174,6 @@ bool pollEvent(Event& event) {
     got = SDL_PeepEvents(batch, 256, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     for (int i = 0; i < got; ++i) {
       Event translated{};
-      if (desktop::pointerStillAtOpen(batch[i])) continue;  // not the player's move
       if (translate(batch[i], translated)) queue.add(translated);
     }
   } while (got == 256);
@@ -113,19 +183,46 @@ bool pollEvent(Event& event) {
 bool keyDown(Key key) {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   const Uint8* state = SDL_GetKeyboardState(nullptr);
-  switch (key) {
-    case Key::Space: return state[SDL_SCANCODE_SPACE];
-    case Key::Z: return state[SDL_SCANCODE_Z];
-    case Key::Escape: return state[SDL_SCANCODE_ESCAPE];
-    case Key::Left: return state[SDL_SCANCODE_LEFT];
-    case Key::Up: return state[SDL_SCANCODE_UP];
-    case Key::Right: return state[SDL_SCANCODE_RIGHT];
-    case Key::Down: return state[SDL_SCANCODE_DOWN];
-    case Key::Control: return state[SDL_SCANCODE_LCTRL] || state[SDL_SCANCODE_RCTRL];
-    case Key::Enter:
-      return (state[SDL_SCANCODE_RETURN] || state[SDL_SCANCODE_KP_ENTER]) && !(SDL_GetModState() & KMOD_ALT);
+  const KeyScancodes& codes = bound().keys[static_cast<int>(key)];
+  const bool down = state[codes.first] || state[codes.second];
+  if (key == Key::Enter) return down && !(SDL_GetModState() & KMOD_ALT);
+  return down;
+}
+
+bool bindKey(Key key, const std::string& name) {
+  KeyScancodes& codes = bound().keys[static_cast<int>(key)];
+  if (name.empty()) {
+    codes = kDefaultScancodes[static_cast<int>(key)];
+    return true;
   }
-  return false;
+  const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+  const SDL_Scancode scancode = code == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(code);
+  if (scancode == SDL_SCANCODE_UNKNOWN) return false;
+  codes = {scancode, scancode};
+  return true;
+}
+
+std::string keyCodeName(std::int32_t keyCode) { return SDL_GetKeyName(static_cast<SDL_Keycode>(keyCode)); }
+
+MenuKey menuKeyOf(std::int32_t keyCode) {
+  switch (keyCode) {
+    case SDLK_UP: return MenuKey::Up;
+    case SDLK_DOWN: return MenuKey::Down;
+    case SDLK_LEFT: return MenuKey::Left;
+    case SDLK_RIGHT: return MenuKey::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE: return MenuKey::Choose;
+    case SDLK_ESCAPE: return MenuKey::Back;
+    default: return MenuKey::None;
+  }
+}
+
+bool takeKeyDown(Key key) {
+  const std::uint32_t bit = 1u << static_cast<int>(key);
+  const bool pressed = (pressedKeys() & bit) != 0;
+  pressedKeys() &= ~bit;
+  return pressed || keyDown(key);
 }
 
 namespace {
@@ -232,9 +329,6 @@ bool openWindow(const WindowRequest& wanted, std::string& error) {
   if (chooseInterface) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, pictureSize ? "1" : "0");
   if (!startVisibleVideo(error)) return false;
   const WindowRequest request = fittedToTheScreen(wanted);
-  // Before the window shows: a move the player makes once it is up is then
-  // never taken for where the pointer rested.
-  desktop::notePointerAtOpen();
   bool opened = openGlWindow(request, true, error);
   if (!opened && chooseInterface && pictureSize) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -260,6 +354,7 @@ void closeWindow() {
   closeGlWindow();
 }
 bool setFullscreen(bool on) { return setGlWindowFullscreen(on); }
+bool setWindowScale(int scale) { return setGlWindowScale(scale); }
 bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {

@@ -56,6 +56,29 @@ std::uint32_t controlsOf(SDL_GameController* pad) {
   return held;
 }
 
+// Controls pressed since the last takePadControls (bit i: PadControl i).
+std::uint32_t& pressedControls() {
+  static std::uint32_t pressed = 0;
+  return pressed;
+}
+
+void notePadPress(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    for (const ButtonBinding& b : kButtons) {
+      if (event.cbutton.button == b.button) pressedControls() |= bit(b.control);
+    }
+  } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+    const Sint16 v = event.caxis.value;
+    if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+      if (v < -kStickThreshold) pressedControls() |= bit(PadControl::StickLeft);
+      if (v > kStickThreshold) pressedControls() |= bit(PadControl::StickRight);
+    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+      if (v < -kStickThreshold) pressedControls() |= bit(PadControl::StickUp);
+      if (v > kStickThreshold) pressedControls() |= bit(PadControl::StickDown);
+    }
+  }
+}
+
 }  // namespace
 
 namespace desktop {
@@ -81,6 +104,7 @@ void stopGamepads() {
 }
 
 bool handleGamepadEvent(const SDL_Event& event) {
+  notePadPress(event);
   auto& open = pads();
   if (event.type == SDL_CONTROLLERDEVICEADDED) {
     // The same pad may be announced twice (at start-up and by the pump).
@@ -110,6 +134,12 @@ std::uint32_t padControls() {
   std::uint32_t held = 0;
   for (SDL_GameController* pad : pads()) held |= controlsOf(pad);
   return held;
+}
+
+std::uint32_t takePadControls() {
+  const std::uint32_t pressed = pressedControls();
+  pressedControls() = 0;
+  return pressed | padControls();
 }
 
 }  // namespace platform

@@ -14,8 +14,9 @@ void askForGamepads();
 void startAskedGamepads();
 // Closes every pad and stops the subsystem (and drops a request).
 void stopGamepads();
-// Opens or closes a pad for a device-added or device-removed event; other
-// events are left alone. True when the event was one of these.
+// Opens or closes a pad for a device-added or device-removed event, and
+// notes a button or stick press for takePadControls; other events are left
+// alone. True when the event was an added or removed pad.
 bool handleGamepadEvent(const SDL_Event& event);
 
 }  // namespace platform::desktop

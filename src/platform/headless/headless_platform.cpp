@@ -43,6 +43,14 @@ bool pollEvent(Event& event) {
 
 bool keyDown(Key key) { return state().keys[static_cast<int>(key)]; }
 std::uint32_t padControls() { return state().pad; }
+// Keys are the caller's to set: they have no names to bind by.
+bool bindKey(Key, const std::string& name) { return name.empty(); }
+std::string keyCodeName(std::int32_t) { return std::string(); }
+MenuKey menuKeyOf(std::int32_t) { return MenuKey::None; }
+
+// The caller sets states, never presses: there is nothing to latch.
+bool takeKeyDown(Key key) { return keyDown(key); }
+std::uint32_t takePadControls() { return padControls(); }
 
 bool openWindow(const WindowRequest& request, std::string& error) {
   // A real GL context through Mesa with no X server.
@@ -54,6 +62,7 @@ bool softwareRasteriser() { return glWindowSoftware(); }
 void swapBuffers() { swapGlWindow(); }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool) { return false; }
+bool setWindowScale(int) { return false; }
 bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {
