@@ -25,23 +25,30 @@ void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
   pacer.lastFrameEnd = platform::nowMs();
 }
 
+std::uint32_t nextFrameLength(FramePacer& pacer) {
+  pacer.pacingPhase = (pacer.pacingPhase + 1) % 3;
+  return 17 - static_cast<std::uint32_t>(pacer.pacingPhase % 2);
+}
+
+void countFrame(FramePacer& pacer) {
+  if (pacer.firstPass) {
+    pacer.windowStart = platform::nowMs();
+    pacer.firstPass = false;
+  }
+  pacer.frameCounter += 1;
+  if (platform::nowMs() > pacer.windowStart + 1000) {
+    pacer.windowStart = platform::nowMs();
+    framesPerSecond = pacer.frameCounter;
+    pacer.frameCounter = 0;
+  }
+}
+
 void runFrames(FramePacer& pacer, LoopHost& host) {
   if (quitRequested) return;
   do {
-    pacer.pacingPhase = (pacer.pacingPhase + 1) % 3;
-    const std::uint32_t length = 17 - static_cast<std::uint32_t>(pacer.pacingPhase % 2);
-    waitFrame(pacer, length, host);
+    waitFrame(pacer, nextFrameLength(pacer), host);
     host.frameStep();
-    if (pacer.firstPass) {
-      pacer.windowStart = platform::nowMs();
-      pacer.firstPass = false;
-    }
-    pacer.frameCounter += 1;
-    if (platform::nowMs() > pacer.windowStart + 1000) {
-      pacer.windowStart = platform::nowMs();
-      framesPerSecond = pacer.frameCounter;
-      pacer.frameCounter = 0;
-    }
+    countFrame(pacer);
   } while (!quitRequested);
 }
 
@@ -64,39 +71,28 @@ void windowProcedure(Game* game, const platform::Event& event) {
   }
 }
 
-namespace {
+GameHost::GameHost(Game& game, Comforts& comforts, std::string audioFolder)
+    : game_(game), comforts_(comforts), audioFolder_(std::move(audioFolder)) {}
 
-class GameHost final : public LoopHost {
- public:
-  // `audioFolder` is where the sounds come from after the first frame, when
-  // the game was created without them; empty when it was not.
-  GameHost(Game& game, Comforts& comforts, std::string audioFolder)
-      : game_(game), comforts_(comforts), audioFolder_(std::move(audioFolder)) {}
-  void dispatch(const platform::Event& event) override {
-    if (event.type == platform::EventType::Command) comforts_.command(game_, event.command);
-    windowProcedure(&game_, event);
-  }
-  // The driver readies what the first picture draws with (on a software
-  // rasteriser: compiles or loads its shaders) during the first wait,
-  // rather than after it.
-  void prepareFirstFrame() override {
-    if (game_.renderer) game_.renderer->prepare(frameOf(game_));
-  }
-  void frameStep() override {
-    comforts_.frameStep(game_, readDeviceKeys());
-    if (!audioFolder_.empty()) {
-      loadAudio(game_, audioFolder_);
-      audioFolder_.clear();
-    }
-  }
+void GameHost::dispatch(const platform::Event& event) {
+  if (event.type == platform::EventType::Command) comforts_.command(game_, event.command);
+  windowProcedure(&game_, event);
+}
 
- private:
-  Game& game_;
-  Comforts& comforts_;
-  std::string audioFolder_;
-};
+// The driver readies what the first picture draws with (on a software
+// rasteriser: compiles or loads its shaders) during the first wait,
+// rather than after it.
+void GameHost::prepareFirstFrame() {
+  if (game_.renderer) game_.renderer->prepare(frameOf(game_));
+}
 
-}  // namespace
+void GameHost::frameStep() {
+  comforts_.frameStep(game_, readDeviceKeys());
+  if (!audioFolder_.empty()) {
+    loadAudio(game_, audioFolder_);
+    audioFolder_.clear();
+  }
+}
 
 void runMainLoop(const GameOptions& options, Comforts& comforts) {
   platform::timerPeriodBegin();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/comforts.h"
 #include "game/game.h"
@@ -29,6 +30,29 @@ struct FramePacer {
   std::uint32_t windowStart = 0;   // clock at the start of the measuring window
   std::uint32_t lastFrameEnd = 0;  // clock at the end of the previous wait
 };
+
+// The game as the loop drives it: events to the comforts and the window
+// procedure, and the frame step on the devices' keys.
+class GameHost final : public LoopHost {
+ public:
+  // `audioFolder` is where the sounds come from after the first frame, when
+  // the game was created without them; empty when it was not.
+  GameHost(Game& game, Comforts& comforts, std::string audioFolder);
+  void dispatch(const platform::Event& event) override;
+  void prepareFirstFrame() override;
+  void frameStep() override;
+
+ private:
+  Game& game_;
+  Comforts& comforts_;
+  std::string audioFolder_;
+};
+
+// The length of the next frame in ms: 16, 17, 17 in turn, 50 ms for every
+// three frames.
+std::uint32_t nextFrameLength(FramePacer& pacer);
+// Counts a frame that has run into framesPerSecond's one-second window.
+void countFrame(FramePacer& pacer);
 
 // Pumps events and returns once `lengthMs` have passed since the previous
 // wait returned.

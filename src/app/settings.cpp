@@ -110,5 +110,6 @@ bool saveSettings(const std::string& folder, const Settings& settings, std::stri
     error = "cannot write " + path;
     return false;
   }
+  platform::savesChanged(folder);
   return true;
 }

@@ -174,5 +174,6 @@ bool saveReplay(Game& game) {
   // A failed replacement leaves the old file, if any, and the flag as they were.
   if (!file.prepare(replayBytes(game)) || !file.commit()) return false;
   game.replayExists = 1;
+  platform::savesChanged(game.saveFolder);
   return true;
 }

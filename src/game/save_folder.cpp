@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/files.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -43,7 +44,10 @@ void recordFinishedRun(Game& game) {
   const bool folderReady = !game.createSaveFolder || makeSaveFolder(game.saveFolder, error);
   // The run goes into the table even when nothing can be written.
   SaveFailure failure;
-  if (recordRun(game, &failure)) return;
+  const bool saved = recordRun(game, &failure);
+  // Whatever was written, even in a save that failed halfway, is to last.
+  platform::savesChanged(game.saveFolder);
+  if (saved) return;
   if (!folderReady) failure = SaveFailure{game.saveFolder + "/score.dat", error};
   std::fprintf(stderr, "morvandel: the run was not saved to %s (%s)\n", failure.file.c_str(), failure.reason.c_str());
 }

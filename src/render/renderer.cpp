@@ -71,7 +71,7 @@ platform::ViewRect pictureRect(DrawStream& gl) {
 }  // namespace
 
 Renderer::Renderer(const std::string& dataFolder)
-    : stream_(std::make_unique<DrawStream>()), software_(platform::softwareRasteriser()) {
+    : stream_(makeDrawStream()), software_(platform::softwareRasteriser()) {
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -81,9 +81,9 @@ Renderer::Renderer(const std::string& dataFolder)
   buildScanlines(*scanlineMesh);
   levelUpCountdown = 0;
   levelUpDuration = 90;
-  createTexture(fontTexture, MinFilter::Linear, dataFolder, "font.png");
-  createTexture(fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png", false);  // said once
-  createTexture(panelTexture, MinFilter::Linear, dataFolder, "panel.png");
+  createTexture(*stream_, fontTexture, MinFilter::Linear, dataFolder, "font.png");
+  createTexture(*stream_, fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png", false);  // said once
+  createTexture(*stream_, panelTexture, MinFilter::Linear, dataFolder, "panel.png");
 }
 
 Renderer::~Renderer() {

@@ -2,10 +2,9 @@
 // queued in the order written (an effect voice has one slot, the music two);
 // OpenAL mixes the sources. The device opens with the first stream and closes
 // with the last; when it cannot be opened every stream is null and the game
-// runs silently.
+// runs silently. The browser's OpenAL (on Web Audio) runs the same code.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <deque>
 #include <memory>
@@ -43,12 +42,14 @@ Controls& controls() {
 void applyMute() { alListenerf(AL_GAIN, controls().muted ? 0.0f : 1.0f); }
 
 // Pausing the device stops its mixing, so every source stands where it is,
-// its byte offset with it. Without the extension sounds play on.
+// its byte offset with it. Without the extension sounds play on. (Its
+// function type is spelled here: the browser's OpenAL has no alext.h.)
+using DevicePauseCall = void (*)(ALCdevice*);
 void applyPause() {
   ALCdevice* dev = device().device;
   if (!dev || !alcIsExtensionPresent(dev, "ALC_SOFT_pause_device")) return;
   const char* name = controls().paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
-  auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(dev, name));
+  auto call = reinterpret_cast<DevicePauseCall>(alcGetProcAddress(dev, name));
   if (call) call(dev);
 }
 
