@@ -32,17 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static std::unique_ptr<Game> game = [&] {
     GameOptions options;
-    options.withRenderer = false;
-    options.dataFolder = dir;  // no data files: silent and quick
     options.saveFolder = dir;
     return createGame(options);
   }();
   loadScores(*game);
-  int entries = 0;
-  for (const List<ScoreEntry>* e = game->scores->next.get(); e; e = e->next.get()) ++entries;
+  const int entries = static_cast<int>(game->scores.size());
   if (entries > 10 || static_cast<std::size_t>(entries) != (size / 8 < 10 ? size / 8 : 10)) std::abort();
   game->score = size > 0 ? data[0] * 1000 : 0;
-  recordRun(*game);
+  recordRun(*game, ScoreEntry{game->score, game->level});
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) std::abort();
   std::fseek(f, 0, SEEK_END);

@@ -1,12 +1,8 @@
 #include "app/main_loop.h"
 
-#include <string>
-#include <utility>
+#include <memory>
 
 #include "app/device_keys.h"
-#include "game/frame_fill.h"
-#include "game/input.h"
-#include "game/shell.h"
 #include "render/renderer.h"
 
 void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
@@ -38,70 +34,77 @@ void countFrame(FramePacer& pacer) {
   pacer.frameCounter += 1;
   if (platform::nowMs() > pacer.windowStart + 1000) {
     pacer.windowStart = platform::nowMs();
-    framesPerSecond = pacer.frameCounter;
+    pacer.framesPerSecond = pacer.frameCounter;
     pacer.frameCounter = 0;
   }
 }
 
 void runFrames(FramePacer& pacer, LoopHost& host) {
-  if (quitRequested) return;
+  if (host.quitRequested()) return;
   do {
     waitFrame(pacer, nextFrameLength(pacer), host);
-    host.frameStep();
+    host.frameStep(pacer.framesPerSecond);
     countFrame(pacer);
-  } while (!quitRequested);
+  } while (!host.quitRequested());
 }
 
-void windowProcedure(Game* game, const platform::Event& event) {
+void windowProcedure(WindowInput& input, const platform::Event& event) {
   switch (event.type) {
     case platform::EventType::WindowClosed:
-      quitRequested = 1;
+      input.closeRequested = true;
       break;
     case platform::EventType::PointerMoved:
-      if (game) mapPointer(*game, event.x, event.y);
+      input.pointerMoved = true;
+      input.pointerX = event.x;
+      input.pointerY = event.y;
       break;
     case platform::EventType::ButtonDown:
-      mouseButtonDown |= 1;
+      input.buttonDown = true;
       break;
     case platform::EventType::ButtonUp:
-      mouseButtonDown &= ~1;
+      input.buttonDown = false;
       break;
     case platform::EventType::Command:
       break;  // the player's comforts, not the game's (Comforts)
   }
 }
 
-GameHost::GameHost(Game& game, Comforts& comforts, std::string audioFolder)
-    : game_(game), comforts_(comforts), audioFolder_(std::move(audioFolder)) {}
-
 void GameHost::dispatch(const platform::Event& event) {
-  if (event.type == platform::EventType::Command) comforts_.command(game_, event.command);
-  windowProcedure(&game_, event);
+  if (event.type == platform::EventType::Command) comforts_.command(session_.game(), event.command);
+  windowProcedure(input_, event);
 }
 
 // The driver readies what the first picture draws with (on a software
 // rasteriser: compiles or loads its shaders) during the first wait,
 // rather than after it.
 void GameHost::prepareFirstFrame() {
-  if (game_.renderer) game_.renderer->prepare(frameOf(game_));
+  if (session_.renderer()) session_.renderer()->prepare(session_.frame());
 }
 
-void GameHost::frameStep() {
-  comforts_.frameStep(game_, readDeviceKeys());
-  if (!audioFolder_.empty()) {
-    loadAudio(game_, audioFolder_);
-    audioFolder_.clear();
+void GameHost::frameStep(int framesPerSecond) {
+  TickCommand command;
+  command.keys = readDeviceKeys(input_.buttonDown);
+  command.pointerMoved = input_.pointerMoved;
+  command.pointerX = input_.pointerX;
+  command.pointerY = input_.pointerY;
+  // A paused frame runs no tick: the pointer's place waits for one.
+  if (comforts_.frameStep(session_, command, framesPerSecond)) input_.pointerMoved = false;
+  if (deferredAudio_) {
+    session_.loadAudio();
+    deferredAudio_ = false;
   }
 }
 
-void runMainLoop(const GameOptions& options, Comforts& comforts) {
+bool GameHost::quitRequested() const { return input_.closeRequested || session_.game().quitRequested != 0; }
+
+void runMainLoop(const SessionOptions& options, Comforts& comforts) {
   platform::timerPeriodBegin();
-  GameOptions deferred = options;
+  SessionOptions deferred = options;
   deferred.deferAudio = true;
-  std::unique_ptr<Game> game = createGame(deferred);
-  GameHost host(*game, comforts, options.dataFolder.empty() ? platform::programFolder() : options.dataFolder);
+  auto session = std::make_unique<Session>(deferred);
+  GameHost host(*session, comforts);
   FramePacer pacer;
   runFrames(pacer, host);
   platform::timerPeriodEnd();
-  game.reset();
+  session.reset();
 }

@@ -3,20 +3,23 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "app/comforts.h"
-#include "game/game.h"
+#include "app/session.h"
 #include "platform/platform.h"
 
 // What the loop drives: the window procedure and the game's frame step.
 class LoopHost {
  public:
   virtual void dispatch(const platform::Event& event) = 0;
-  virtual void frameStep() = 0;
+  // One frame; `framesPerSecond` is the count of the last whole second, 0
+  // before the first.
+  virtual void frameStep(int framesPerSecond) = 0;
   // Once, at the start of the first wait: work the first frame needs done
   // while that wait runs out (the wait still lasts its whole length).
   virtual void prepareFirstFrame() {}
+  // Tested after each pass: the loop ends once it is true.
+  virtual bool quitRequested() const = 0;
 
  protected:
   ~LoopHost() = default;
@@ -27,25 +30,37 @@ struct FramePacer {
   bool firstWait = true;
   int pacingPhase = 0;          // 0, 1 or 2
   int frameCounter = 0;         // frames in the current measuring window
+  int framesPerSecond = 0;      // frames in the last whole measuring window, 0 before the first
   std::uint32_t windowStart = 0;   // clock at the start of the measuring window
   std::uint32_t lastFrameEnd = 0;  // clock at the end of the previous wait
 };
 
-// The game as the loop drives it: events to the comforts and the window
-// procedure, and the frame step on the devices' keys.
+// What the window's events leave for the next frame.
+struct WindowInput {
+  bool closeRequested = false;  // the window was closed
+  bool buttonDown = false;      // the left button is down over the window
+  // A pointer place came that no tick has taken yet; where, in client pixels.
+  bool pointerMoved = false;
+  std::uint16_t pointerX = 0;
+  std::uint16_t pointerY = 0;
+};
+
+// The game as a loop drives it: events to the comforts and the window
+// procedure, frames on the devices' keys; the sounds and the music come
+// after the first frame, so that the first picture shows sooner.
 class GameHost final : public LoopHost {
  public:
-  // `audioFolder` is where the sounds come from after the first frame, when
-  // the game was created without them; empty when it was not.
-  GameHost(Game& game, Comforts& comforts, std::string audioFolder);
+  GameHost(Session& session, Comforts& comforts) : session_(session), comforts_(comforts) {}
   void dispatch(const platform::Event& event) override;
   void prepareFirstFrame() override;
-  void frameStep() override;
+  void frameStep(int framesPerSecond) override;
+  bool quitRequested() const override;
 
  private:
-  Game& game_;
+  Session& session_;
   Comforts& comforts_;
-  std::string audioFolder_;
+  bool deferredAudio_ = true;
+  WindowInput input_;
 };
 
 // The length of the next frame in ms: 16, 17, 17 in turn, 50 ms for every
@@ -58,13 +73,14 @@ void countFrame(FramePacer& pacer);
 // wait returned.
 void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host);
 
-// Runs frames until quitRequested is set (tested after each pass).
+// Runs frames until the host asks to quit (tested before the first and
+// after each pass).
 void runFrames(FramePacer& pacer, LoopHost& host);
 
-// Creates the Game, runs the loop with the player's comforts around each
-// frame, destroys the Game.
-void runMainLoop(const GameOptions& options, Comforts& comforts);
+// Creates the Session, runs the loop with the player's comforts around each
+// frame, destroys the Session.
+void runMainLoop(const SessionOptions& options, Comforts& comforts);
 
 // The window procedure: pointer, button and close (commands are the
 // comforts', not its own).
-void windowProcedure(Game* game, const platform::Event& event);
+void windowProcedure(WindowInput& input, const platform::Event& event);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "render/renderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "shared/png_handlers.h"
 
 namespace {

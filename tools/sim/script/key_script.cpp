@@ -105,3 +105,19 @@ bool parseKeyScript(const std::string& text, std::vector<KeyScriptStep>& steps, 
   }
   return true;
 }
+
+KeyScriptFrame KeyScriptPlayer::at(long long frame) {
+  KeyScriptFrame out;
+  for (; next_ < steps_.size() && steps_[next_].frame == frame; ++next_) {
+    const KeyScriptStep& step = steps_[next_];
+    if (step.kind == KeyScriptStep::Kind::Mask) {
+      mask_ = step.mask;
+    } else {
+      out.moved = true;
+      out.px = step.px;
+      out.py = step.py;
+    }
+  }
+  out.mask = mask_;
+  return out;
+}
