@@ -79,6 +79,7 @@ async function rate(page, pid, field, seconds) {
              "--autoplay-policy=no-user-gesture-required"]});
     const pid = browser.process().pid;
     const page = (await browser.pages())[0] || await browser.newPage();
+    await page.bringToFront();
     const start = Date.now();
     await page.goto(url);
     await page.waitForFunction("window.Module && Module.shown && Module.shown.mode === 0", {polling: 10, timeout: 120000});
@@ -86,9 +87,12 @@ async function rate(page, pid, field, seconds) {
     const t = await rate(page, pid, "modeTicks", 10);
     results.titleFps.push(t.fps);
     results.titleCpu.push(t.cpu);
+    // A tap on GAME START: the menu takes it on the release.
+    const from = await page.evaluate(() => Module.shown.modeTicks);
     await page.keyboard.down("Space");
-    await page.waitForFunction("Module.shown.mode === 1", {polling: 10, timeout: 120000});
+    await page.waitForFunction(`Module.shown.modeTicks >= ${from + 3}`, {polling: 10, timeout: 120000});
     await page.keyboard.up("Space");
+    await page.waitForFunction("Module.shown.mode === 1", {polling: 10, timeout: 120000});
     const p = await rate(page, pid, "playTicks", 10);
     results.playFps.push(p.fps);
     results.playCpu.push(p.cpu);

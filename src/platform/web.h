@@ -12,6 +12,7 @@ struct GameState {
   int score = 0;       // the run's points
   int shownScore = 0;  // the points on the HUD, which climb to `score`
   int replaying = 0;   // 1 while the stored replay plays
+  int menuCursor = 0;  // the title's marked row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
   int modeTicks = 0;   // ticks since the mode began
   int playTicks = 0;   // ticks of the run
 };

@@ -63,6 +63,25 @@ async function hold(page, key, ticks) {
   await page.keyboard.up(key);
 }
 
+// Taps `key` (down for a tick or a few: the menus take only short taps)
+// until `condition` holds. A tap let go late by a busy machine counts as a
+// hold and is tried again.
+async function tapUntil(page, key, condition) {
+  for (let attempt = 0; attempt < 5; ++attempt) {
+    const from = (await shown(page)).modeTicks;
+    await page.keyboard.down(key);
+    await page.waitForFunction(`Module.shown.modeTicks > ${from} || (${condition})`, {polling: "raf", timeout: kShortLimitMs});
+    await page.keyboard.up(key);
+    const after = (await shown(page)).modeTicks;
+    try {
+      await page.waitForFunction(`(${condition}) || Module.shown.modeTicks < ${after} || Module.shown.modeTicks > ${after + 20}`,
+                                 {polling: 50, timeout: kShortLimitMs});
+    } catch (e) { /* judged below */ }
+    if (await page.evaluate(c => eval(c), condition)) return;
+  }
+  throw new Error(`${key} taps did not bring ${condition}; the game shows ${JSON.stringify(await shown(page))}`);
+}
+
 // The pixels of a PNG file as RGB bytes (ImageMagick, as the other tests use).
 function rgb(pngFile) {
   return childProcess.execFileSync("convert", [pngFile, "-alpha", "off", "-depth", "8", "rgb:-"],
@@ -123,8 +142,7 @@ async function titleMatchesTheNativeShot(page) {
 
 // GAME START, a few flap actions, then the board fills by itself.
 async function playARun(page) {
-  await hold(page, "Space", 3);
-  await until(page, "the run", "Module.shown.mode === 1", kShortLimitMs);
+  await tapUntil(page, "Space", "Module.shown.mode === 1");
   for (let i = 0; i < 4; ++i) {
     await until(page, "a moment of the run", `Module.shown.playTicks >= ${60 + 80 * i}`, kShortLimitMs);
     await hold(page, i % 2 ? "KeyZ" : "Space", 30);
@@ -157,9 +175,8 @@ async function afterAReloadTheTableAndTheReplayAreThere(page, end) {
   assert.ok(table.length >= 8, "score.dat came back");
   assert.strictEqual(Buffer.from(table).readInt32LE(0), end.score, "the run heads the table");
   // Down to HISCORE REPLAY, a tap to choose it, Ctrl for ten ticks a frame.
-  await hold(page, "ArrowDown", 3);
-  await hold(page, "Space", 3);
-  await until(page, "the replay", "Module.shown.replaying === 1 && Module.shown.mode === 1", kShortLimitMs);
+  await tapUntil(page, "ArrowDown", "Module.shown.menuCursor === 2");
+  await tapUntil(page, "Space", "Module.shown.replaying === 1 && Module.shown.mode === 1");
   await page.keyboard.down("ControlLeft");
   await until(page, "the replay's GAME OVER",
               "Module.shown.mode === 2 && Module.shown.shownScore === Module.shown.score", kRunLimitMs);

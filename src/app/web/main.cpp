@@ -45,6 +45,7 @@ void browserFrame(void* argument) {
   shown.score = game.score;
   shown.shownScore = game.shownScore;
   shown.replaying = game.replaying;
+  shown.menuCursor = game.menuCursor;
   shown.modeTicks = game.modeTicks;
   shown.playTicks = game.playTicks;
   platform::web::showGameState(shown);

@@ -24,22 +24,54 @@ void sleepMs(std::uint32_t) {}
 void timerPeriodBegin() {}
 void timerPeriodEnd() {}
 
-bool openWindow(const WindowRequest& request, std::string& error) {
-  WebState& s = webState();
-  s.clientWidth = request.clientWidth;
-  s.clientHeight = request.clientHeight;
-  emscripten_set_canvas_element_size("#canvas", request.clientWidth, request.clientHeight);
+namespace {
+
+// Whether the current context draws on the CPU (SwiftShader, llvmpipe), by
+// the renderer's name where the browser tells it.
+EM_JS(int, contextIsSoftware, (), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  if (!gl) return 0;
+  var info = gl.getExtension("WEBGL_debug_renderer_info");
+  var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+});
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(bool multisampled) {
   EmscriptenWebGLContextAttributes attributes;
   emscripten_webgl_init_context_attributes(&attributes);
   // No alpha: the page behind must never show through the picture.
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_FALSE;
   attributes.stencil = EM_FALSE;
-  attributes.antialias = EM_TRUE;
+  attributes.antialias = multisampled ? EM_TRUE : EM_FALSE;
   attributes.majorVersion = 1;
   attributes.minorVersion = 0;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
-  if (context <= 0 || emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+  if (context <= 0) return 0;
+  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    emscripten_webgl_destroy_context(context);
+    return 0;
+  }
+  return context;
+}
+
+}  // namespace
+
+// Multisampled, as on the desktop, except on a software rasteriser, where
+// the samples would cost the frame rate (a fifth of it in SwiftShader).
+bool openWindow(const WindowRequest& request, std::string& error) {
+  WebState& s = webState();
+  s.clientWidth = request.clientWidth;
+  s.clientHeight = request.clientHeight;
+  emscripten_set_canvas_element_size("#canvas", request.clientWidth, request.clientHeight);
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = createContext(true);
+  s.software = context > 0 && contextIsSoftware() != 0;
+  s.multisampled = context > 0 && !s.software;
+  if (s.software) {
+    emscripten_webgl_destroy_context(context);
+    context = createContext(false);
+  }
+  if (context <= 0) {
     error = "this browser cannot draw with WebGL";
     return false;
   }
@@ -48,17 +80,10 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   return true;
 }
 
-int windowSamples() {
-  int samples = 0;
-  if (webState().context) {
-    EmscriptenWebGLContextAttributes attributes;
-    emscripten_webgl_get_context_attributes(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(webState().context),
-                                            &attributes);
-    samples = attributes.antialias ? 4 : 0;
-  }
-  return samples;
-}
-// The browser hides which rasteriser it draws with.
+int windowSamples() { return webState().context && webState().multisampled ? 4 : 0; }
+// What the renderer does for a software rasteriser (flushes between the
+// backdrop's crosses) is for llvmpipe's tiles; through the browser it only
+// adds calls.
 bool softwareRasteriser() { return false; }
 bool shaderOnlyContext() { return true; }
 // The browser shows the picture when the frame function returns.
@@ -105,8 +130,8 @@ namespace platform::web {
 
 void showGameState(const GameState& s) {
   EM_ASM({ if (Module.gameState) Module.gameState({mode: $0, score: $1, shownScore: $2, replaying: $3,
-                                                    modeTicks: $4, playTicks: $5}); },
-         s.mode, s.score, s.shownScore, s.replaying, s.modeTicks, s.playTicks);
+                                                    menuCursor: $4, modeTicks: $5, playTicks: $6}); },
+         s.mode, s.score, s.shownScore, s.replaying, s.menuCursor, s.modeTicks, s.playTicks);
 }
 
 // At the display's own rate (requestAnimationFrame): the frame function

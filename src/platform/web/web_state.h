@@ -14,6 +14,8 @@ struct WebState {
   int clientWidth = 640;   // the picture's size in pixels (the canvas's own)
   int clientHeight = 480;
   std::intptr_t context = 0;  // the WebGL context, 0 none
+  bool software = false;      // it draws on the CPU
+  bool multisampled = false;  // it was asked for 4 samples a pixel
 };
 
 WebState& webState();
