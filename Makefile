@@ -50,11 +50,13 @@ test:
 # The browser edition in $(WEB_BUILD)/site/ (index.html, morvandel.js, the
 # wasm, the data): emscripten and the libraries it needs, built from
 # Debian's source packages and cached outside the clone; the data files are
-# the desktop build's. Also the simulator for node, which the tests run.
+# the desktop build's (its asset generator alone is built for them). Also
+# the simulator for node, which the tests run.
 web-deps:
 	@bash scripts/install-web-deps.sh
 
-web: build web-deps
+web: deps $(BUILD)/CMakeCache.txt web-deps
+	cmake --build $(BUILD) -j $(JOBS) --target morvandel_assets
 	@prefixes=$$(bash scripts/web-libs.sh | tail -n 1) && \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	    -DMORVANDEL_WEB_PREFIXES="$$prefixes" -DMORVANDEL_WEB_DATA=$(CURDIR)/$(BUILD) \

@@ -5,7 +5,8 @@
 //   page keeps in IndexedDB scores, under the native simulator, exactly what
 //   the page showed, in as many ticks;
 // - after a reload the hiscore table is still there and HISCORE REPLAY plays
-//   the run back to the same score.
+//   the run back to the same score;
+// - a browser without WebGL, or without WebAssembly, is told which it lacks.
 // Every wait is on what the game shows, with limits sized for a game running
 // at 10 frames a second.
 //
@@ -186,17 +187,43 @@ async function afterAReloadTheTableAndTheReplayAreThere(page, end) {
   assert.strictEqual(replayed.playTicks, end.playTicks);
 }
 
+function launch(profile, extraArgs) {
+  return puppeteer.launch({
+    executablePath: kChromium, headless: true, userDataDir: profile,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+           "--autoplay-policy=no-user-gesture-required", "--window-size=1024,768", ...extraArgs]});
+}
+
+// Chromium's switch takes WebGL away; WebAssembly goes from the page's
+// window before its script runs (no switch of this chromium hides it).
+async function aBrowserWithoutWebGlOrWasmIsToldWhich(url) {
+  for (const [flags, hideWasm, lacking] of [[["--disable-webgl", "--disable-3d-apis"], false, "WebGL"],
+                                            [[], true, "WebAssembly"]]) {
+    const browser = await launch(fs.mkdtempSync(path.join(work, "bare-")), flags);
+    try {
+      const page = await browser.newPage();
+      if (hideWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      await page.goto(url);
+      await page.waitForFunction("document.getElementById('message').textContent !== ''", {timeout: kShortLimitMs});
+      const said = await page.evaluate(() => document.getElementById("message").textContent);
+      console.log(`without ${lacking}: "${said}"`);
+      assert.ok(said.startsWith("Morvandel needs") && said.includes(lacking), said);
+    } finally {
+      await browser.close();
+    }
+  }
+}
+
 (async () => {
   fs.mkdirSync(work, {recursive: true});
   const server = await serve(path.resolve(site));
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(work, "profile-"));
-  const browser = await puppeteer.launch({
-    executablePath: kChromium, headless: true, userDataDir: profile,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-           "--autoplay-policy=no-user-gesture-required", "--window-size=1024,768"]});
+  const browser = await launch(profile, []);
   let failed = false;
   try {
+    console.log("== without WebGL or WebAssembly");
+    await aBrowserWithoutWebGlOrWasmIsToldWhich(url);
     const page = await openPage(browser, url);
     console.log("== the title");
     await titleMatchesTheNativeShot(page);
