@@ -190,6 +190,8 @@ async function afterAReloadTheTableAndTheReplayAreThere(page, end) {
 function launch(profile, extraArgs) {
   return puppeteer.launch({
     executablePath: kChromium, headless: true, userDataDir: profile,
+    // A wait on the page is one protocol call: it may last as long as a run.
+    protocolTimeout: kRunLimitMs + 60 * 1000,
     args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
            "--autoplay-policy=no-user-gesture-required", "--window-size=1024,768", ...extraArgs]});
 }
