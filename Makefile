@@ -11,7 +11,10 @@ FUZZ_SECONDS ?= 30
 
 PREFIX ?= /usr/local
 
-.PHONY: all build deps run test test-release test-asan bench fuzz install uninstall package clean
+WEB_BUILD := build-web
+WEB_PORT ?= 8000
+
+.PHONY: all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps
 
 all: build
 
@@ -44,9 +47,29 @@ test:
 	$(MAKE) test-release
 	$(MAKE) test-asan
 
+# The browser edition in $(WEB_BUILD)/site/ (index.html, morvandel.js, the
+# wasm, the data): emscripten and the libraries it needs, built from
+# Debian's source packages and cached outside the clone; the data files are
+# the desktop build's (its asset generator alone is built for them). Also
+# the simulator for node, which the tests run.
+web-deps:
+	@bash scripts/install-web-deps.sh
+
+web: deps $(BUILD)/CMakeCache.txt web-deps
+	cmake --build $(BUILD) -j $(JOBS) --target morvandel_assets
+	@prefixes=$$(bash scripts/web-libs.sh | tail -n 1) && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DMORVANDEL_WEB_PREFIXES="$$prefixes" -DMORVANDEL_WEB_DATA=$(CURDIR)/$(BUILD) \
+	    -DCMAKE_CROSSCOMPILING_EMULATOR=$$(bash scripts/web-libs.sh --emulator) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The site on http://127.0.0.1:$(WEB_PORT)/ until stopped.
+serve-web: web
+	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
 # The limits hold for any one test on two busy cores; the tests that run the
 # real game in real time carry a longer limit of their own (tests/CMakeLists.txt).
-test-release: build
+test-release: build web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The sanitizer build also checks that its runs equal the optimised build's.
@@ -92,4 +115,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build, the game and the tests need on Debian 12.
 # Idempotent: asks apt only for packages that are not installed yet.
+# Packages named as arguments are installed too (the browser edition's).
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   libx11-dev xvfb xauth xdotool x11-utils jwm imagemagick sox vorbis-tools clang
   desktop-file-utils appstream man-db dpkg-dev fakeroot lintian strace
+  "$@"
 )
 
 missing=()

@@ -22,23 +22,30 @@ void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
   pacer.lastFrameEnd = platform::nowMs();
 }
 
+std::uint32_t nextFrameLength(FramePacer& pacer) {
+  pacer.pacingPhase = (pacer.pacingPhase + 1) % 3;
+  return 17 - static_cast<std::uint32_t>(pacer.pacingPhase % 2);
+}
+
+void countFrame(FramePacer& pacer) {
+  if (pacer.firstPass) {
+    pacer.windowStart = platform::nowMs();
+    pacer.firstPass = false;
+  }
+  pacer.frameCounter += 1;
+  if (platform::nowMs() > pacer.windowStart + 1000) {
+    pacer.windowStart = platform::nowMs();
+    pacer.framesPerSecond = pacer.frameCounter;
+    pacer.frameCounter = 0;
+  }
+}
+
 void runFrames(FramePacer& pacer, LoopHost& host) {
   if (host.quitRequested()) return;
   do {
-    pacer.pacingPhase = (pacer.pacingPhase + 1) % 3;
-    const std::uint32_t length = 17 - static_cast<std::uint32_t>(pacer.pacingPhase % 2);
-    waitFrame(pacer, length, host);
+    waitFrame(pacer, nextFrameLength(pacer), host);
     host.frameStep(pacer.framesPerSecond);
-    if (pacer.firstPass) {
-      pacer.windowStart = platform::nowMs();
-      pacer.firstPass = false;
-    }
-    pacer.frameCounter += 1;
-    if (platform::nowMs() > pacer.windowStart + 1000) {
-      pacer.windowStart = platform::nowMs();
-      pacer.framesPerSecond = pacer.frameCounter;
-      pacer.frameCounter = 0;
-    }
+    countFrame(pacer);
   } while (!host.quitRequested());
 }
 
@@ -68,50 +75,36 @@ void windowProcedure(WindowInput& input, const platform::Event& event) {
   }
 }
 
-namespace {
+void GameHost::dispatch(const platform::Event& event) {
+  if (!pointer_.passes(event)) return;
+  if (event.type == platform::EventType::Command) comforts_.command(session_.game(), event.command);
+  if (event.type == platform::EventType::KeyPressed) comforts_.keyPressed(event.keyCode);
+  windowProcedure(input_, event);
+}
 
-class GameHost final : public LoopHost {
- public:
-  // The sounds and the music come after the first frame: the window shows
-  // its first picture sooner.
-  GameHost(Session& session, Comforts& comforts) : session_(session), comforts_(comforts) {}
-  void dispatch(const platform::Event& event) override {
-    if (!pointer_.passes(event)) return;
-    if (event.type == platform::EventType::Command) comforts_.command(session_.game(), event.command);
-    if (event.type == platform::EventType::KeyPressed) comforts_.keyPressed(event.keyCode);
-    windowProcedure(input_, event);
-  }
-  // The driver readies what the first picture draws with (on a software
-  // rasteriser: compiles or loads its shaders) during the first wait,
-  // rather than after it.
-  void prepareFirstFrame() override {
-    if (session_.renderer()) session_.renderer()->prepare(session_.frame());
-  }
-  void frameStep(int framesPerSecond) override {
-    TickCommand command;
-    command.keys = readDeviceKeys(input_.buttonDown || input_.buttonPressed);
-    input_.buttonPressed = false;
-    command.pointerMoved = input_.pointerMoved;
-    command.pointerX = input_.pointerX;
-    command.pointerY = input_.pointerY;
-    // A paused frame runs no tick: the pointer's place waits for one.
-    if (comforts_.frameStep(session_, command, framesPerSecond)) input_.pointerMoved = false;
-    if (deferredAudio_) {
-      session_.loadAudio();
-      deferredAudio_ = false;
-    }
-  }
-  bool quitRequested() const override { return input_.closeRequested || session_.game().quitRequested != 0; }
+// The driver readies what the first picture draws with (on a software
+// rasteriser: compiles or loads its shaders) during the first wait,
+// rather than after it.
+void GameHost::prepareFirstFrame() {
+  if (session_.renderer()) session_.renderer()->prepare(session_.frame());
+}
 
- private:
-  Session& session_;
-  Comforts& comforts_;
-  bool deferredAudio_ = true;
-  WindowInput input_;
-  PointerFilter pointer_;
-};
+void GameHost::frameStep(int framesPerSecond) {
+  TickCommand command;
+  command.keys = readDeviceKeys(input_.buttonDown || input_.buttonPressed);
+  input_.buttonPressed = false;
+  command.pointerMoved = input_.pointerMoved;
+  command.pointerX = input_.pointerX;
+  command.pointerY = input_.pointerY;
+  // A paused frame runs no tick: the pointer's place waits for one.
+  if (comforts_.frameStep(session_, command, framesPerSecond)) input_.pointerMoved = false;
+  if (deferredAudio_) {
+    session_.loadAudio();
+    deferredAudio_ = false;
+  }
+}
 
-}  // namespace
+bool GameHost::quitRequested() const { return input_.closeRequested || session_.game().quitRequested != 0; }
 
 void runMainLoop(const SessionOptions& options, Comforts& comforts) {
   platform::timerPeriodBegin();

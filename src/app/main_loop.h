@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/comforts.h"
+#include "app/pointer_filter.h"
 #include "app/session.h"
 #include "platform/platform.h"
 
@@ -35,18 +36,6 @@ struct FramePacer {
   std::uint32_t lastFrameEnd = 0;  // clock at the end of the previous wait
 };
 
-// Pumps events and returns once `lengthMs` have passed since the previous
-// wait returned.
-void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host);
-
-// Runs frames until the host asks to quit (tested before the first and
-// after each pass).
-void runFrames(FramePacer& pacer, LoopHost& host);
-
-// Creates the Session, runs the loop with the player's comforts around each
-// frame, destroys the Session.
-void runMainLoop(const SessionOptions& options, Comforts& comforts);
-
 // What the window's events leave for the next frame.
 struct WindowInput {
   bool closeRequested = false;  // the window was closed
@@ -59,6 +48,43 @@ struct WindowInput {
   std::uint16_t pointerX = 0;
   std::uint16_t pointerY = 0;
 };
+
+// The game as a loop drives it: events to the comforts and the window
+// procedure, frames on the devices' keys; the sounds and the music come
+// after the first frame, so that the first picture shows sooner.
+class GameHost final : public LoopHost {
+ public:
+  GameHost(Session& session, Comforts& comforts) : session_(session), comforts_(comforts) {}
+  void dispatch(const platform::Event& event) override;
+  void prepareFirstFrame() override;
+  void frameStep(int framesPerSecond) override;
+  bool quitRequested() const override;
+
+ private:
+  Session& session_;
+  Comforts& comforts_;
+  bool deferredAudio_ = true;
+  WindowInput input_;
+  PointerFilter pointer_;
+};
+
+// The length of the next frame in ms: 16, 17, 17 in turn, 50 ms for every
+// three frames.
+std::uint32_t nextFrameLength(FramePacer& pacer);
+// Counts a frame that has run into framesPerSecond's one-second window.
+void countFrame(FramePacer& pacer);
+
+// Pumps events and returns once `lengthMs` have passed since the previous
+// wait returned.
+void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host);
+
+// Runs frames until the host asks to quit (tested before the first and
+// after each pass).
+void runFrames(FramePacer& pacer, LoopHost& host);
+
+// Creates the Session, runs the loop with the player's comforts around each
+// frame, destroys the Session.
+void runMainLoop(const SessionOptions& options, Comforts& comforts);
 
 // The window procedure: pointer, button and close (commands are the
 // comforts', not its own).

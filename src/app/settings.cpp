@@ -145,5 +145,6 @@ bool saveSettings(const std::string& folder, const Settings& settings, std::stri
     error = "cannot write " + path + ": " + std::strerror(step.error);
     return false;
   }
+  platform::savesChanged(folder);
   return true;
 }

@@ -24,7 +24,7 @@ int parseWave(const std::uint8_t* bytes, std::size_t size, WaveData& out) {
   if (20 + formatSize > end) return WaveUnsupported;
 
   std::uint8_t record[kFormatRecordBytes] = {};
-  std::memcpy(record, bytes + 20, formatSize < kFormatRecordBytes ? formatSize : kFormatRecordBytes);
+  std::memcpy(record, bytes + 20, static_cast<std::size_t>(formatSize < kFormatRecordBytes ? formatSize : kFormatRecordBytes));
   platform::PcmFormat& f = out.format;
   f.formatTag = readLe16(record);
   f.channels = readLe16(record + 2);

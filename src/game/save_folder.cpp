@@ -6,6 +6,7 @@
 
 #include "game/files.h"
 #include "platform/save_files.h"
+#include "platform/platform.h"
 
 bool makeSaveFolder(const std::string& folder, std::string& error) {
   if (folder.empty()) {
@@ -35,7 +36,10 @@ bool recordFinishedRun(Game& game, const ScoreEntry& run) {
   std::string error;
   const bool folderReady = !game.createSaveFolder || makeSaveFolder(game.saveFolder, error);
   SaveFailure failure;
-  if (recordRun(game, run, &failure)) return true;
+  const bool saved = recordRun(game, run, &failure);
+  // Whatever was written, even in a save that failed halfway, is to last.
+  platform::savesChanged(game.saveFolder);
+  if (saved) return true;
   if (!folderReady) failure = SaveFailure{game.saveFolder + "/score.dat", error};
   std::fprintf(stderr, "morvandel: the run was not saved to %s (%s)\n", failure.file.c_str(), failure.reason.c_str());
   // A table that holds a run the files do not would promise the player a

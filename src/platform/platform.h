@@ -136,6 +136,11 @@ int windowSamples();
 // True when the context that was made draws on the CPU (Mesa's llvmpipe and
 // the like); false for a GPU and without a window.
 bool softwareRasteriser();
+// True when the frame is to be drawn with OpenGL ES 2 / WebGL 1 shaders
+// alone: always in the browser, whose contexts have nothing else; on the
+// desktop and headless only when the environment says MORVANDEL_DRAW=es2,
+// so that the two ways of drawing can be compared on one machine.
+bool shaderOnlyContext();
 // Presents the frame drawn since the last swap. Does nothing without a window.
 void swapBuffers();
 // Releases the context and the window. Safe to call when none is open.
@@ -158,6 +163,12 @@ void messageBox(const char* text, const char* caption);
 
 // The folder of the running executable, without a trailing separator.
 std::string programFolder();
+
+// Called after the game has written its save files ("score.dat",
+// "replay.dat", "settings.ini") into `folder`. The browser then copies the
+// folder to its lasting storage (IndexedDB, in the background; a failure is
+// said on the page); on other systems the files are already lasting.
+void savesChanged(const std::string& folder);
 
 // Opens an outside data file for reading in binary mode. A named pipe, a
 // device, a folder or anything else that is not a regular file counts as

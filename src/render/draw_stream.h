@@ -1,40 +1,53 @@
-// The one path from the frame's drawing to GL's fixed-function pipeline:
-// the render library's passes and the board pieces' draws call these, in
-// the order GL is to see them, and nothing else of GL.
+// The one path from the frame's drawing to GL: the render library's passes
+// and the board pieces' draws call these, in the order GL is to see them,
+// and nothing else of GL's drawing state.
+//
+// Two backends: GL 1.x fixed function (the desktop's default), and OpenGL
+// ES 2 / WebGL 1 shaders that do what the fixed-function state does here,
+// for contexts without it (the browser), chosen by the platform.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class DrawStream {
  public:
-  // Mirrors of the fixed-function calls (GLenum values as std::uint32_t);
-  // each goes to GL at once.
-  void color(float r, float g, float b, float a);
-  void clearColor(float r, float g, float b, float a);
-  void clear();  // the colour buffer
-  void viewport(int x, int y, int width, int height);
-  void scissor(int x, int y, int width, int height);
-  void enable(std::uint32_t cap);
-  void disable(std::uint32_t cap);
-  void enableClientState(std::uint32_t array);
-  void disableClientState(std::uint32_t array);
-  void blendFunc(std::uint32_t source, std::uint32_t destination);
-  void alphaFunc(std::uint32_t func, float reference);
-  void bindTexture(std::uint32_t texture);  // GL_TEXTURE_2D
-  void matrixMode(std::uint32_t mode);      // GL_MODELVIEW or GL_PROJECTION
-  void loadIdentity();
-  void pushMatrix();
-  void popMatrix();
-  void translate(float x, float y, float z);
-  void rotate(float degrees, float x, float y, float z);
-  void scale(float x, float y, float z);
+  virtual ~DrawStream() = default;
+  // Mirrors of the fixed-function calls (GLenum values as std::uint32_t),
+  // in fixed-function terms whatever the backend; each takes effect at once.
+  virtual void color(float r, float g, float b, float a) = 0;
+  virtual void clearColor(float r, float g, float b, float a) = 0;
+  virtual void clear() = 0;  // the colour buffer
+  virtual void viewport(int x, int y, int width, int height) = 0;
+  virtual void scissor(int x, int y, int width, int height) = 0;
+  virtual void enable(std::uint32_t cap) = 0;
+  virtual void disable(std::uint32_t cap) = 0;
+  virtual void enableClientState(std::uint32_t array) = 0;
+  virtual void disableClientState(std::uint32_t array) = 0;
+  virtual void blendFunc(std::uint32_t source, std::uint32_t destination) = 0;
+  virtual void alphaFunc(std::uint32_t func, float reference) = 0;
+  virtual void bindTexture(std::uint32_t texture) = 0;  // GL_TEXTURE_2D
+  virtual void matrixMode(std::uint32_t mode) = 0;      // GL_MODELVIEW or GL_PROJECTION
+  virtual void loadIdentity() = 0;
+  virtual void pushMatrix() = 0;
+  virtual void popMatrix() = 0;
+  virtual void translate(float x, float y, float z) = 0;
+  virtual void rotate(float degrees, float x, float y, float z) = 0;
+  virtual void scale(float x, float y, float z) = 0;
   // Arrays of floats, tightly packed; GL reads them when a draw is made.
-  void vertexPointer(int size, const float* data);
-  void colorPointer(const float* data);     // 4 per vertex
-  void texCoordPointer(const float* data);  // 2 per vertex
-  void drawArrays(std::uint32_t primitive, int first, int count);
-  void drawElements(std::uint32_t primitive, int count, const std::uint16_t* indices);
-  void drawElements(std::uint32_t primitive, int count, const std::uint8_t* indices);
+  virtual void vertexPointer(int size, const float* data) = 0;
+  virtual void colorPointer(const float* data) = 0;     // 4 per vertex
+  virtual void texCoordPointer(const float* data) = 0;  // 2 per vertex
+  virtual void drawArrays(std::uint32_t primitive, int first, int count) = 0;
+  virtual void drawElements(std::uint32_t primitive, int count, const std::uint16_t* indices) = 0;
+  virtual void drawElements(std::uint32_t primitive, int count, const std::uint8_t* indices) = 0;
   // Sends what was drawn so far to be rasterised.
-  void flush();
+  virtual void flush() = 0;
+  // Defines level 0 of the bound texture from `bgra` (blue, green, red,
+  // alpha bytes, top row first; null with a size of 0), with the texture
+  // unit state the draws rely on: modulate, point-sprite coordinates.
+  virtual void textureImage(int width, int height, const std::uint8_t* bgra) = 0;
 };
+
+// The backend the current context takes (platform::shaderOnlyContext).
+std::unique_ptr<DrawStream> makeDrawStream();

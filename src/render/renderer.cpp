@@ -85,7 +85,7 @@ void clearBarsAround(DrawStream& gl, const platform::ViewRect& view, const Drawa
 }  // namespace
 
 Renderer::Renderer(const std::string& dataFolder)
-    : stream_(std::make_unique<DrawStream>()),
+    : stream_(makeDrawStream()),
       scaledPicture_(std::make_unique<ScaledPicture>(clientWidth, clientHeight)),
       software_(platform::softwareRasteriser()) {
   scanlineMesh = makeCharacter();
@@ -97,9 +97,9 @@ Renderer::Renderer(const std::string& dataFolder)
   buildScanlines(*scanlineMesh);
   levelUpCountdown = 0;
   levelUpDuration = 90;
-  createTexture(fontTexture, MinFilter::Linear, dataFolder, "font.png");
-  createTexture(fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png", false);  // said once
-  createTexture(panelTexture, MinFilter::Linear, dataFolder, "panel.png");
+  createTexture(*stream_, fontTexture, MinFilter::Linear, dataFolder, "font.png");
+  createTexture(*stream_, fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png", false);  // said once
+  createTexture(*stream_, panelTexture, MinFilter::Linear, dataFolder, "panel.png");
 }
 
 Renderer::~Renderer() {

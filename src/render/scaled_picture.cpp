@@ -1,24 +1,77 @@
 #include "render/scaled_picture.h"
 
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstring>
+#include <memory>
 
+#include "platform/gl_functions.h"
 #include "render/draw_stream.h"
+
+// The functions beyond GL 1.1 that the picture needs, looked up in the
+// current context (a system's GL library may export GL 1.1 alone).
+struct PictureGl {
+  PFNGLGETSTRINGIPROC getStringi = nullptr;
+  PFNGLCREATESHADERPROC createShader = nullptr;
+  PFNGLSHADERSOURCEPROC shaderSource = nullptr;
+  PFNGLCOMPILESHADERPROC compileShader = nullptr;
+  PFNGLGETSHADERIVPROC getShaderiv = nullptr;
+  PFNGLDELETESHADERPROC deleteShader = nullptr;
+  PFNGLCREATEPROGRAMPROC createProgram = nullptr;
+  PFNGLATTACHSHADERPROC attachShader = nullptr;
+  PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+  PFNGLGETPROGRAMIVPROC getProgramiv = nullptr;
+  PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
+  PFNGLUSEPROGRAMPROC useProgram = nullptr;
+  PFNGLUNIFORM1IPROC uniform1i = nullptr;
+  PFNGLGETUNIFORMLOCATIONPROC getUniformLocation = nullptr;
+  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+  PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+  PFNGLCLIPCONTROLPROC clipControl = nullptr;
+
+  // Looks every one up; false when the driver lacks any.
+  bool load() {
+    getStringi = reinterpret_cast<PFNGLGETSTRINGIPROC>(platform::glFunction("glGetStringi"));
+    createShader = reinterpret_cast<PFNGLCREATESHADERPROC>(platform::glFunction("glCreateShader"));
+    shaderSource = reinterpret_cast<PFNGLSHADERSOURCEPROC>(platform::glFunction("glShaderSource"));
+    compileShader = reinterpret_cast<PFNGLCOMPILESHADERPROC>(platform::glFunction("glCompileShader"));
+    getShaderiv = reinterpret_cast<PFNGLGETSHADERIVPROC>(platform::glFunction("glGetShaderiv"));
+    deleteShader = reinterpret_cast<PFNGLDELETESHADERPROC>(platform::glFunction("glDeleteShader"));
+    createProgram = reinterpret_cast<PFNGLCREATEPROGRAMPROC>(platform::glFunction("glCreateProgram"));
+    attachShader = reinterpret_cast<PFNGLATTACHSHADERPROC>(platform::glFunction("glAttachShader"));
+    linkProgram = reinterpret_cast<PFNGLLINKPROGRAMPROC>(platform::glFunction("glLinkProgram"));
+    getProgramiv = reinterpret_cast<PFNGLGETPROGRAMIVPROC>(platform::glFunction("glGetProgramiv"));
+    deleteProgram = reinterpret_cast<PFNGLDELETEPROGRAMPROC>(platform::glFunction("glDeleteProgram"));
+    useProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(platform::glFunction("glUseProgram"));
+    uniform1i = reinterpret_cast<PFNGLUNIFORM1IPROC>(platform::glFunction("glUniform1i"));
+    getUniformLocation = reinterpret_cast<PFNGLGETUNIFORMLOCATIONPROC>(platform::glFunction("glGetUniformLocation"));
+    genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(platform::glFunction("glGenFramebuffers"));
+    bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(platform::glFunction("glBindFramebuffer"));
+    framebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(platform::glFunction("glFramebufferTexture2D"));
+    checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(platform::glFunction("glCheckFramebufferStatus"));
+    deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(platform::glFunction("glDeleteFramebuffers"));
+    clipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(platform::glFunction("glClipControl"));
+    return getStringi && createShader && shaderSource && compileShader && getShaderiv && deleteShader &&
+           createProgram && attachShader && linkProgram && getProgramiv && deleteProgram && useProgram && uniform1i &&
+           getUniformLocation && genFramebuffers && bindFramebuffer && framebufferTexture2D && checkFramebufferStatus && deleteFramebuffers && clipControl;
+  }
+};
 
 namespace {
 
 // Framebuffer objects came with GL 3.0, the choice of the origin with 4.5.
-bool hasFramebufferAndOrigin() {
+bool hasFramebufferAndOrigin(const PictureGl& gl) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || version[0] < '3' || version[0] > '9') return false;
   if (version[0] > '4' || (version[0] == '4' && version[1] == '.' && version[2] >= '5')) return true;
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
   for (GLint i = 0; i < count; ++i) {
-    const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    const char* name = reinterpret_cast<const char*>(gl.getStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
     if (name && std::strcmp(name, "GL_ARB_clip_control") == 0) return true;
   }
   return false;
@@ -35,43 +88,43 @@ constexpr const char* kFragmentShader =
     "varying vec2 uv;\n"
     "void main() { gl_FragColor = texture2D(picture, uv); }\n";
 
-GLuint compiled(GLenum type, const char* source) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
+GLuint compiled(const PictureGl& gl, GLenum type, const char* source) {
+  const GLuint shader = gl.createShader(type);
+  gl.shaderSource(shader, 1, &source, nullptr);
+  gl.compileShader(shader);
   GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    glDeleteShader(shader);
+    gl.deleteShader(shader);
     return 0;
   }
   return shader;
 }
 
 // The program of the two shaders above, or 0.
-GLuint linkedProgram() {
-  const GLuint vertex = compiled(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fragment = compiled(GL_FRAGMENT_SHADER, kFragmentShader);
+GLuint linkedProgram(const PictureGl& gl) {
+  const GLuint vertex = compiled(gl, GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fragment = compiled(gl, GL_FRAGMENT_SHADER, kFragmentShader);
   GLuint program = 0;
   if (vertex && fragment) {
-    program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
+    program = gl.createProgram();
+    gl.attachShader(program, vertex);
+    gl.attachShader(program, fragment);
+    gl.linkProgram(program);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    gl.getProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-      glDeleteProgram(program);
+      gl.deleteProgram(program);
       program = 0;
     }
   }
   // Flagged for deletion with the program.
-  if (vertex) glDeleteShader(vertex);
-  if (fragment) glDeleteShader(fragment);
+  if (vertex) gl.deleteShader(vertex);
+  if (fragment) gl.deleteShader(fragment);
   if (program) {
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "picture"), 0);
-    glUseProgram(0);
+    gl.useProgram(program);
+    gl.uniform1i(gl.getUniformLocation(program, "picture"), 0);
+    gl.useProgram(0);
   }
   return program;
 }
@@ -83,16 +136,17 @@ constexpr float kTexCorners[4 * 2] = {0, 1, 1, 1, 1, 0, 0, 0};
 
 }  // namespace
 
-ScaledPicture::ScaledPicture(int width, int height) : width_(width), height_(height) {}
+ScaledPicture::ScaledPicture(int width, int height)
+    : gl_(std::make_unique<PictureGl>()), width_(width), height_(height) {}
 
 ScaledPicture::~ScaledPicture() {
-  if (program_) glDeleteProgram(program_);
-  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (program_) gl_->deleteProgram(program_);
+  if (framebuffer_) gl_->deleteFramebuffers(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
 bool ScaledPicture::make() {
-  if (failed_ || !hasFramebufferAndOrigin()) {
+  if (failed_ || !gl_->load() || !hasFramebufferAndOrigin(*gl_)) {
     failed_ = true;
     return false;
   }
@@ -108,14 +162,14 @@ bool ScaledPicture::make() {
   // fast path as the window (GL_RGBA8 was stored RGBA, off that path).
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (complete) program_ = linkedProgram();
+  gl_->genFramebuffers(1, &framebuffer_);
+  gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl_->framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+  const bool complete = gl_->checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (complete) program_ = linkedProgram(*gl_);
   if (!complete || !program_) {
-    glDeleteFramebuffers(1, &framebuffer_);
+    gl_->deleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
     framebuffer_ = 0;
     texture_ = 0;
@@ -127,19 +181,19 @@ bool ScaledPicture::make() {
 
 bool ScaledPicture::begin() {
   if (!framebuffer_ && !make()) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   // A window's buffer keeps its rows top first, a texture bottom first.
   // With the origin at the upper left the texture too is drawn top row
   // first, and the rasteriser meets every edge and pixel centre as on the
   // window, with the window's rule for pixels on an edge: the picture is
   // the window's to the bit (only upside down).
-  glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  gl_->clipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
   return true;
 }
 
 void ScaledPicture::present(DrawStream& gl, const platform::ViewRect& view, int drawableWidth, int drawableHeight) {
-  glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_->clipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
   // Only the bars are cleared: the picture covers the rest.
   gl.clearColor(0, 0, 0, 1);
   gl.enable(GL_SCISSOR_TEST);
@@ -179,8 +233,8 @@ void ScaledPicture::present(DrawStream& gl, const platform::ViewRect& view, int 
   gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.vertexPointer(2, kCorners);
   gl.texCoordPointer(kTexCorners);
-  glUseProgram(program_);
+  gl_->useProgram(program_);
   gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
-  glUseProgram(0);
+  gl_->useProgram(0);
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
 }

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/view_fit.h"
 
 class DrawStream;
+struct PictureGl;
 
 class ScaledPicture {
  public:
@@ -38,6 +40,7 @@ class ScaledPicture {
  private:
   bool make();
 
+  std::unique_ptr<PictureGl> gl_;  // its GL functions, looked up by make()
   int width_;   // pixels
   int height_;  // pixels
   std::uint32_t framebuffer_ = 0;

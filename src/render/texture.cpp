@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "render/draw_stream.h"
 #include "shared/png_handlers.h"
 
 #ifndef GL_POINT_SPRITE
@@ -109,7 +110,7 @@ int decodePng(std::FILE* file, DecodedImage& image) {
   return 0;
 }
 
-void createTexture(std::uint32_t& slot, MinFilter minFilter, const std::string& programFolder,
+void createTexture(DrawStream& gl, std::uint32_t& slot, MinFilter minFilter, const std::string& programFolder,
                    const char* name, bool reportFailure) {
   DecodedImage image;
   const std::string path = programFolder + "/img/" + name;
@@ -138,8 +139,5 @@ void createTexture(std::uint32_t& slot, MinFilter minFilter, const std::string& 
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter == MinFilter::Nearest ? GL_NEAREST : GL_LINEAR);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height),
-               0, GL_BGRA, GL_UNSIGNED_BYTE, image.pixels.get());
+  gl.textureImage(static_cast<int>(image.width), static_cast<int>(image.height), image.pixels.get());
 }

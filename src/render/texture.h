@@ -27,12 +27,15 @@ constexpr std::uint32_t kMaxImageSide = 4096;
 // short; the file then stays open for the caller and `image` stays empty.
 int decodePng(std::FILE* file, DecodedImage& image);
 
+class DrawStream;
+
 enum class MinFilter { Linear, Nearest };
 
 // Makes a new texture in `slot` (deleting the one it named) from
 // programFolder/img/name. A missing or bad file gives a 0 x 0 texture and,
 // with `reportFailure`, one line on stderr naming the file and why (off for
 // a second texture of a file already reported).
-// Needs a current GL context; leaves the new texture bound.
-void createTexture(std::uint32_t& slot, MinFilter minFilter, const std::string& programFolder,
+// Needs a current GL context; leaves the new texture bound. `gl` defines
+// its picture as the draws expect it.
+void createTexture(DrawStream& gl, std::uint32_t& slot, MinFilter minFilter, const std::string& programFolder,
                    const char* name, bool reportFailure = true);

@@ -5,6 +5,8 @@
 //
 // To record the references again from another build's simulator:
 //   MORVANDEL_GOLDEN_RECORD=/path/to/morvandel-sim build/tests_game --gtest_filter='GoldenTrace.*'
+// To check another build's simulator against them (the one built for node):
+//   MORVANDEL_GOLDEN_SIM='node build-web/morvandel-sim.js' build/tests_game --gtest_filter='GoldenTrace.*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -102,7 +104,8 @@ std::string differences(const std::string& expected, const std::string& actual) 
 
 TEST(GoldenTrace, FixedScriptsGiveTheRecordedTracesAndFiles) {
   const char* record = std::getenv("MORVANDEL_GOLDEN_RECORD");
-  const std::string sim = record ? record : MORVANDEL_SIM;
+  const char* other = std::getenv("MORVANDEL_GOLDEN_SIM");
+  const std::string sim = record ? record : other ? other : MORVANDEL_SIM;
   const std::map<std::string, Reference> refs = record ? std::map<std::string, Reference>{} : readReferences();
   std::string recorded = "# step trace score.dat replay.dat (SHA-256; - for no file)\n";
 

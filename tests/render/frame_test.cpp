@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/frame_fixture.h"
-#include "render/draw_stream.h"
+#include "render/draw_stream_fixed.h"
 #include "render/text.h"
 
 namespace {
@@ -437,7 +437,7 @@ TEST_F(Frame, DrawTextCutsAStringTooLongForItsBuffers) {
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glColor4f(1, 1, 1, 1);
   const std::string text(100, 'A');
-  DrawStream gl;
+  FixedDrawStream gl;
   drawText(gl, text.data(), static_cast<int>(text.size()), -1, 0.3f, 0.04f, 0.04f, renderer().fontTexture, false);
   // 42 glyphs of 0.04 from x -1 end at 0.68.
   EXPECT_TRUE(near(viewPixel(0.66, 0.28), 1, 1, 1));

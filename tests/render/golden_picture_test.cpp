@@ -5,7 +5,9 @@
 // board and GAME OVER, mostly fast-forwarded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,8 +27,9 @@ const int kFrames[] = {5, 90, 250, 440, 512, 576, 660, 940, 960};
 
 std::string shotName(int frame) { return "frame-" + std::to_string(frame) + ".png"; }
 
-TEST(GoldenPicture, FixedFramesOfAFixedSessionAreDrawnAsBefore) {
-  test::TempDir dir;
+// Runs the session in `dir` with `environment` before the simulator's
+// command, leaving the shots of kFrames there.
+void drawSession(const test::TempDir& dir, const std::string& environment) {
   // The run that leaves the hiscore and the replay (no drawing needed).
   const std::string runKeys = test::quoted(kGolden + "run.keys");
   ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --dir " + test::quoted(dir.path()) + " --keys " +
@@ -36,12 +39,17 @@ TEST(GoldenPicture, FixedFramesOfAFixedSessionAreDrawnAsBefore) {
 
   std::string shots;
   for (int frame : kFrames) shots += " --shot " + std::to_string(frame) + ":" + test::quoted(dir.file(shotName(frame)));
-  const std::string command = std::string(MORVANDEL_SIM) + " --dir " + test::quoted(dir.path()) + " --keys " +
-                              test::quoted(kGolden + "shots.keys") + " --frames 960" + shots + " >/dev/null";
+  const std::string command = environment + std::string(MORVANDEL_SIM) + " --dir " + test::quoted(dir.path()) +
+                              " --keys " + test::quoted(kGolden + "shots.keys") + " --frames 960" + shots +
+                              " >/dev/null";
   ASSERT_EQ(test::runCommand(command), 0) << command;
+}
 
-  // Pictures that differ are kept beside the build for a look.
-  const std::string keep = std::string(MORVANDEL_BUILD_DIR) + "/golden-differences/";
+// Compares each shot with its golden picture: pixels whose channels differ
+// by more than `tolerance` levels must be none. Pictures that differ are kept
+// beside the build (under `keepAs`) for a look.
+void expectGoldenFrames(const test::TempDir& dir, int tolerance, const std::string& keepAs) {
+  const std::string keep = std::string(MORVANDEL_BUILD_DIR) + "/" + keepAs + "/";
   for (int frame : kFrames) {
     const DecodedImage want = test::readPng(kGolden + shotName(frame));
     const DecodedImage got = test::readPng(dir.file(shotName(frame)));
@@ -49,19 +57,37 @@ TEST(GoldenPicture, FixedFramesOfAFixedSessionAreDrawnAsBefore) {
     ASSERT_EQ(got.width, want.width) << shotName(frame);
     ASSERT_EQ(got.height, want.height) << shotName(frame);
     std::size_t differing = 0;
-    for (std::size_t i = 0; i < std::size_t{want.width} * want.height; ++i) {
-      const std::uint8_t* a = &want.pixels[i * 4];
-      const std::uint8_t* b = &got.pixels[i * 4];
-      if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2] || a[3] != b[3]) ++differing;
+    int largest = 0;
+    for (std::size_t i = 0; i < std::size_t{want.width} * want.height * 4; i += 4) {
+      int worst = 0;
+      for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(want.pixels[i + c] - got.pixels[i + c]));
+      largest = std::max(largest, worst);
+      if (worst > tolerance) ++differing;
     }
     if (differing != 0) {
       std::filesystem::create_directories(keep);
       std::filesystem::copy_file(dir.file(shotName(frame)), keep + shotName(frame),
                                  std::filesystem::copy_options::overwrite_existing);
     }
-    EXPECT_EQ(differing, 0u) << shotName(frame) << ": " << differing << " pixels differ; the picture drawn is in "
-                             << keep + shotName(frame);
+    EXPECT_EQ(differing, 0u) << shotName(frame) << ": " << differing << " pixels differ by more than " << tolerance
+                             << " (at most " << largest << "); the picture drawn is in " << keep + shotName(frame);
   }
+}
+
+TEST(GoldenPicture, FixedFramesOfAFixedSessionAreDrawnAsBefore) {
+  test::TempDir dir;
+  drawSession(dir, "");
+  expectGoldenFrames(dir, 0, "golden-differences");
+}
+
+// The browser's way of drawing (OpenGL ES 2 shaders in place of the fixed
+// function), run here through the same Mesa: the same pictures, up to the
+// rounding of a different pipeline. (One pixel of the last frames, on a
+// block's corner, is 3 levels off; every other is within 2.)
+TEST(GoldenPicture, TheShaderBackendDrawsTheSameFramesWithinThreeLevels) {
+  test::TempDir dir;
+  drawSession(dir, "MORVANDEL_DRAW=es2 ");
+  expectGoldenFrames(dir, 3, "golden-differences-es2");
 }
 
 }  // namespace

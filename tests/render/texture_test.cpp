@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "render/draw_stream.h"
 #include "render/gl_fixture.h"
 #include "render/renderer.h"
 #include "render/texture.h"
@@ -294,12 +295,12 @@ TEST_F(TextureTest, MissingOrDamagedFilesGiveEmptyTexturesAndLongPathsLoad) {
   test::writeFile(dir.file("img/panel.png"), truncated);
 
   std::uint32_t slot = 0;
-  createTexture(slot, MinFilter::Linear, deep, "panel.png");
+  createTexture(*makeDrawStream(), slot, MinFilter::Linear, deep, "panel.png");
   EXPECT_EQ(size(slot), (std::array<GLint, 2>{8, 8}));
   for (const std::string& folder : {dir.path(), dir.file("nowhere")}) {
     SCOPED_TRACE(folder.size());
     const std::uint32_t before = slot;
-    createTexture(slot, MinFilter::Linear, folder, "panel.png");
+    createTexture(*makeDrawStream(), slot, MinFilter::Linear, folder, "panel.png");
     EXPECT_NE(slot, 0u);
     // The old texture was deleted before a new name was made.
     if (before != 0 && before != slot) {
@@ -307,7 +308,7 @@ TEST_F(TextureTest, MissingOrDamagedFilesGiveEmptyTexturesAndLongPathsLoad) {
     }
     EXPECT_EQ(size(slot), (std::array<GLint, 2>{0, 0}));
   }
-  createTexture(slot, MinFilter::Linear, dir.path(), "../good.png");
+  createTexture(*makeDrawStream(), slot, MinFilter::Linear, dir.path(), "../good.png");
   EXPECT_EQ(size(slot), (std::array<GLint, 2>{8, 8}));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gl_functions.h"
 #include "platform/view_fit.h"
 
 namespace platform {
@@ -183,5 +184,7 @@ void closeGlWindow() {
   samples = 0;
   software = false;
 }
+
+void* glFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 }  // namespace platform

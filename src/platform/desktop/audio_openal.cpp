@@ -2,10 +2,9 @@
 // queued in the order written (an effect voice has one slot, the music two);
 // OpenAL mixes the sources. The device opens with the first stream and closes
 // with the last; when it cannot be opened every stream is null and the game
-// runs silently.
+// runs silently. The browser's OpenAL (on Web Audio) runs the same code.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <deque>
 #include <memory>
@@ -45,19 +44,24 @@ Controls& controls() {
 void applyMute() { alListenerf(AL_GAIN, controls().muted ? 0.0f : 1.0f); }
 
 // Pausing the device stops its mixing, so every source stands where it is,
-// its byte offset with it. Without the extension sounds play on.
+// its byte offset with it. Without the extension sounds play on. (Its
+// function type is spelled here: the browser's OpenAL has no alext.h.)
+using DevicePauseCall = void (*)(ALCdevice*);
 void applyPause() {
   ALCdevice* dev = device().device;
   if (!dev || !alcIsExtensionPresent(dev, "ALC_SOFT_pause_device")) return;
   const char* name = controls().paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
-  auto call = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(dev, name));
+  auto call = reinterpret_cast<DevicePauseCall>(alcGetProcAddress(dev, name));
   if (call) call(dev);
 }
 
 // The voices the game plays at most (28 effect voices and the music) with
 // room to spare, and no effect sends, which it never uses: the mixer keeps
 // state for every voice it may play, 8 MB by default.
-constexpr ALCint kContextAttributes[] = {ALC_MONO_SOURCES, 32, ALC_STEREO_SOURCES, 4, ALC_MAX_AUXILIARY_SENDS, 0, 0};
+// (ALC_MAX_AUXILIARY_SENDS is the EFX extension's attribute, whose header
+// not every OpenAL ships, the browser's among them.)
+constexpr ALCint kMaxAuxiliarySends = 0x20003;
+constexpr ALCint kContextAttributes[] = {ALC_MONO_SOURCES, 32, ALC_STEREO_SOURCES, 4, kMaxAuxiliarySends, 0, 0};
 
 bool acquireDevice() {
   Device& d = device();

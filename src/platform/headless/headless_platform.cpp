@@ -1,12 +1,10 @@
 // The headless platform: a clock and keys the caller sets, an event queue,
-// collected message boxes, and an offscreen GL context for drawing tests.
-#include <SDL.h>
-
+// collected message boxes (its offscreen GL context for drawing tests is
+// offscreen_window.cpp).
 #include <cstdio>
 #include <deque>
 
 #include "platform/common/executable_folder.h"
-#include "platform/common/gl_window.h"
 #include "platform/headless.h"
 
 namespace platform {
@@ -51,19 +49,6 @@ MenuKey menuKeyOf(std::int32_t) { return MenuKey::None; }
 // The caller sets states, never presses: there is nothing to latch.
 bool takeKeyDown(Key key) { return keyDown(key); }
 std::uint32_t takePadControls() { return padControls(); }
-
-bool openWindow(const WindowRequest& request, std::string& error) {
-  // A real GL context through Mesa with no X server.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return openGlWindow(request, false, error);
-}
-int windowSamples() { return glWindowSamples(); }
-bool softwareRasteriser() { return glWindowSoftware(); }
-void swapBuffers() { swapGlWindow(); }
-void closeWindow() { closeGlWindow(); }
-bool setFullscreen(bool) { return false; }
-bool setWindowScale(int) { return false; }
-bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {
   state().messages.push_back({text, caption});

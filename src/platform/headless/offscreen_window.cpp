@@ -1,0 +1,22 @@
+// The headless platform's window: a real GL context through Mesa with no X
+// server, for drawing tests and the simulator's --shot.
+#include <SDL.h>
+
+#include "platform/common/gl_window.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+bool openWindow(const WindowRequest& request, std::string& error) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  return openGlWindow(request, false, error);
+}
+int windowSamples() { return glWindowSamples(); }
+bool softwareRasteriser() { return glWindowSoftware(); }
+void swapBuffers() { swapGlWindow(); }
+void closeWindow() { closeGlWindow(); }
+bool setFullscreen(bool) { return false; }
+bool setWindowScale(int) { return false; }
+bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
+
+}  // namespace platform

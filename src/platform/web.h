@@ -1,0 +1,28 @@
+// What only the browser platform offers: the page around the game. Only the
+// web implementation defines these; linking them elsewhere is a link error
+// by design.
+#pragma once
+
+namespace platform::web {
+
+// What the game shows, for the page's scripts (and the tests that drive
+// it). Ticks count in ticks of 1/60 s; scores in points.
+struct GameState {
+  int mode = 0;        // 0 title, 1 play, 2 game over
+  int score = 0;       // the run's points
+  int shownScore = 0;  // the points on the HUD, which climb to `score`
+  int replaying = 0;   // 1 while the stored replay plays
+  int menuCursor = 0;  // the title's marked row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
+  int modeTicks = 0;   // ticks since the mode began
+  int playTicks = 0;   // ticks of the run
+};
+// Tells the page, once per frame.
+void showGameState(const GameState& state);
+
+// Has the browser call `frame(argument)` once per display refresh from now
+// on, instead of a loop that blocks; returns at once.
+void runFrames(void (*frame)(void*), void* argument);
+// Stops the calls of runFrames (the game has ended).
+void stopFrames();
+
+}  // namespace platform::web

@@ -1,0 +1,148 @@
+// The browser platform: emscripten's clock, the page's canvas with a WebGL 1
+// context, fullscreen, messages on the page and the preloaded data folder.
+// (Input is web_input.cpp, gamepads web_gamepads.cpp, saves web_saves.cpp;
+// the audio streams are the desktop's OpenAL ones on emscripten's OpenAL.)
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "platform/gl_functions.h"
+#include "platform/platform.h"
+#include "platform/web.h"
+#include "platform/web/web_state.h"
+
+namespace platform {
+
+WebState& webState() {
+  static WebState s;
+  return s;
+}
+
+std::uint32_t nowMs() { return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now())); }
+// The browser's loop waits by returning to the browser; nothing sleeps.
+void sleepMs(std::uint32_t) {}
+void timerPeriodBegin() {}
+void timerPeriodEnd() {}
+
+namespace {
+
+// Whether the current context draws on the CPU (SwiftShader, llvmpipe), by
+// the renderer's name where the browser tells it.
+EM_JS(int, contextIsSoftware, (), {
+  var gl = GL.currentContext && GL.currentContext.GLctx;
+  if (!gl) return 0;
+  var info = gl.getExtension("WEBGL_debug_renderer_info");
+  var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+});
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(bool multisampled) {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  // No alpha: the page behind must never show through the picture.
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_FALSE;
+  attributes.stencil = EM_FALSE;
+  attributes.antialias = multisampled ? EM_TRUE : EM_FALSE;
+  attributes.majorVersion = 1;
+  attributes.minorVersion = 0;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+  if (context <= 0) return 0;
+  if (emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+    emscripten_webgl_destroy_context(context);
+    return 0;
+  }
+  return context;
+}
+
+}  // namespace
+
+// Multisampled, as on the desktop, except on a software rasteriser, where
+// the samples would cost the frame rate (a fifth of it in SwiftShader).
+bool openWindow(const WindowRequest& request, std::string& error) {
+  WebState& s = webState();
+  s.clientWidth = request.clientWidth;
+  s.clientHeight = request.clientHeight;
+  emscripten_set_canvas_element_size("#canvas", request.clientWidth, request.clientHeight);
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = createContext(true);
+  s.software = context > 0 && contextIsSoftware() != 0;
+  s.multisampled = context > 0 && !s.software;
+  if (s.software) {
+    emscripten_webgl_destroy_context(context);
+    context = createContext(false);
+  }
+  if (context <= 0) {
+    error = "this browser cannot draw with WebGL";
+    return false;
+  }
+  s.context = context;
+  listenForInput();
+  return true;
+}
+
+int windowSamples() { return webState().context && webState().multisampled ? 4 : 0; }
+// What the renderer does for a software rasteriser (flushes between the
+// backdrop's crosses) is for llvmpipe's tiles; through the browser it only
+// adds calls.
+bool softwareRasteriser() { return false; }
+bool shaderOnlyContext() { return true; }
+// The canvas is drawn at its own size: nothing looks GL functions up.
+void* glFunction(const char*) { return nullptr; }
+// The browser shows the picture when the frame function returns.
+void swapBuffers() {}
+
+void closeWindow() {
+  WebState& s = webState();
+  if (s.context) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(s.context));
+  s.context = 0;
+}
+
+// The page sizes the canvas to the browser's window.
+bool setWindowScale(int) { return false; }
+
+bool setFullscreen(bool on) {
+  if (!webState().context) return false;
+  if (!on) return emscripten_exit_fullscreen() == EMSCRIPTEN_RESULT_SUCCESS;
+  EmscriptenFullscreenStrategy strategy{};
+  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
+  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
+  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_NEAREST;
+  // Browsers allow fullscreen only in answer to a key or a click: the
+  // request waits for the handler of the key that asked for it.
+  const EMSCRIPTEN_RESULT result = emscripten_request_fullscreen_strategy("#canvas", EM_TRUE, &strategy);
+  return result == EMSCRIPTEN_RESULT_SUCCESS || result == EMSCRIPTEN_RESULT_DEFERRED;
+}
+
+// The canvas keeps the picture's own size; the page scales it whole.
+bool drawableSize(int& width, int& height) {
+  if (!webState().context) return false;
+  width = webState().clientWidth;
+  height = webState().clientHeight;
+  return true;
+}
+
+void messageBox(const char* text, const char* caption) {
+  EM_ASM({ if (Module.showMessage) Module.showMessage(UTF8ToString($0) + ": " + UTF8ToString($1)); }, caption,
+         text);
+}
+
+// The page preloads the data files here.
+std::string programFolder() { return "/game"; }
+
+}  // namespace platform
+
+namespace platform::web {
+
+void showGameState(const GameState& s) {
+  EM_ASM({ if (Module.gameState) Module.gameState({mode: $0, score: $1, shownScore: $2, replaying: $3,
+                                                    menuCursor: $4, modeTicks: $5, playTicks: $6}); },
+         s.mode, s.score, s.shownScore, s.replaying, s.menuCursor, s.modeTicks, s.playTicks);
+}
+
+// At the display's own rate (requestAnimationFrame): the frame function
+// decides how many ticks of 1/60 s are due.
+void runFrames(void (*frame)(void*), void* argument) { emscripten_set_main_loop_arg(frame, argument, 0, 0); }
+void stopFrames() { emscripten_cancel_main_loop(); }
+
+}  // namespace platform::web
