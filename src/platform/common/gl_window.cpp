@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/gl_functions.h"
 #include "platform/view_fit.h"
 
 namespace platform {
@@ -133,6 +134,14 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
   if (visible) SDL_ShowWindow(window);
   return true;
 }
+
+bool openOffscreenGlWindow(const WindowRequest& request, std::string& error) {
+  // A real GL context through Mesa with no X server.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  return openGlWindow(request, false, error);
+}
+
+void* glFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 int glWindowSamples() { return samples; }
 bool glWindowSoftware() { return software; }

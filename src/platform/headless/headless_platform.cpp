@@ -1,7 +1,5 @@
 // The headless platform: a clock and keys the caller sets, an event queue,
 // collected message boxes, and an offscreen GL context for drawing tests.
-#include <SDL.h>
-
 #include <cstdio>
 #include <deque>
 
@@ -45,9 +43,7 @@ bool keyDown(Key key) { return state().keys[static_cast<int>(key)]; }
 std::uint32_t padControls() { return state().pad; }
 
 bool openWindow(const WindowRequest& request, std::string& error) {
-  // A real GL context through Mesa with no X server.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return openGlWindow(request, false, error);
+  return openOffscreenGlWindow(request, error);
 }
 int windowSamples() { return glWindowSamples(); }
 bool softwareRasteriser() { return glWindowSoftware(); }
