@@ -9,7 +9,7 @@ packages=(
   libgl-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev
   libx11-dev xvfb xauth xdotool x11-utils jwm imagemagick sox vorbis-tools clang
-  desktop-file-utils appstream man-db dpkg-dev fakeroot lintian
+  desktop-file-utils appstream man-db dpkg-dev fakeroot lintian strace
 )
 
 missing=()

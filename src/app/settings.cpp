@@ -1,12 +1,13 @@
 #include "app/settings.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-#include "game/atomic_file.h"
-#include "game/folder_lock.h"
+#include "game/joint_save.h"
 #include "game/save_folder.h"
 #include "platform/platform.h"
+#include "platform/save_files.h"
 
 namespace {
 
@@ -102,12 +103,20 @@ Settings loadSettings(const std::string& folder, std::string& warning) {
 
 bool saveSettings(const std::string& folder, const Settings& settings, std::string& error) {
   if (!makeSaveFolder(folder, error)) return false;
-  const FolderLock lock(folder);
+  const platform::FolderLock lock(folder);
   const std::string path = folder + "/" + kSettingsFileName;
   const std::string text = settingsText(settings);
-  AtomicFile file(path);
-  if (!file.prepare(std::vector<unsigned char>(text.begin(), text.end())) || !file.commit()) {
-    error = "cannot write " + path;
+  // A settings file kept elsewhere behind a link (a dotfiles folder) is
+  // replaced where it lives, and the link stays.
+  std::string target;
+  StepFailure step{path, platform::followLinks(path, target)};
+  if (step.error == 0) {
+    const std::size_t slash = target.find_last_of('/');
+    const std::string targetFolder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    replaceAsOne(targetFolder, {NewFile{target, std::vector<unsigned char>(text.begin(), text.end())}}, step);
+  }
+  if (step.error != 0) {
+    error = "cannot write " + path + ": " + std::strerror(step.error);
     return false;
   }
   return true;

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "game/atomic_file.h"
-#include "game/folder_lock.h"
+#include "game/joint_save.h"
 #include "platform/platform.h"
+#include "platform/save_files.h"
 #include "shared/c_file.h"
 #include "shared/little_endian.h"
 
@@ -16,24 +16,22 @@ namespace {
 
 constexpr int kScoreFileEntries = 10;
 constexpr std::size_t kRecordBytes = 8;
-constexpr std::size_t kPathLimit = 256;  // bytes, with the terminating zero
 // A replay holds at most one event per tick; 2^23 events are over 38 hours
 // of a key change every tick. Records beyond them are ignored, so that no
 // file, however large, can exhaust the memory (about 256 MiB of nodes).
 constexpr long kMaxReplayEvents = 1l << 23;
 
-// An empty path stands for one that cannot be opened (it would not fit).
-std::string savePath(const Game& game, const char* name) {
-  std::string path = game.saveFolder + "/" + name;
-  if (path.size() + 1 > kPathLimit) return std::string();
-  return path;
+std::string savePath(const Game& game, const char* name) { return game.saveFolder + "/" + name; }
+
+// The files one save replaces together, the table first.
+std::vector<std::string> savedFiles(const Game& game) {
+  return {savePath(game, "score.dat"), savePath(game, "replay.dat")};
 }
 
 using File = UniqueFile;
 
 // A pipe or a device in place of a save file counts as missing.
 File openForReading(const std::string& path) {
-  if (path.empty()) return File();
   return File(platform::openRegularFile(path));
 }
 
@@ -98,6 +96,12 @@ int replayFileExists(const Game& game) { return openForReading(savePath(game, "r
 }  // namespace
 
 void loadScores(Game& game) {
+  {
+    // A save a kill interrupted is finished or undone before the files are read.
+    const platform::FolderLock lock(game.saveFolder);
+    StepFailure ignored;
+    if (lock.held()) finishInterruptedSave(game.saveFolder, savedFiles(game), ignored);
+  }
   game.scores->destroyAfter();
   readScores(game);
   game.replayExists = replayFileExists(game);
@@ -119,10 +123,16 @@ void loadReplay(Game& game) {
 }
 
 bool recordRun(Game& game, SaveFailure* failure) {
+  auto failed = [&](const StepFailure& step) {
+    if (failure) *failure = SaveFailure{step.path, std::strerror(step.error)};
+    return false;
+  };
   // Another copy of the game in the same folder may have recorded runs since
   // this one read the table: the run goes into the table as it is on disk
   // now, and first place is decided against that.
-  const FolderLock lock(game.saveFolder);
+  const platform::FolderLock lock(game.saveFolder);
+  StepFailure step;
+  const bool settled = !lock.held() || finishInterruptedSave(game.saveFolder, savedFiles(game), step);
   readScores(game);
   game.replayExists = replayFileExists(game);
 
@@ -137,42 +147,15 @@ bool recordRun(Game& game, SaveFailure* failure) {
   entry->score = game.score;
   entry->level = game.level;
   game.newRank = place;
+  if (!settled) return failed(step);
 
-  // Both files are made whole first; the replay replaces the old one only
-  // once the table has, so that a crash or a failure between them can never
-  // pair a table with the replay of a run it does not hold as first. A
-  // replay that cannot even be named (its path too long) is never read
-  // either, so it does not hold the table back.
-  const std::string scorePath = savePath(game, "score.dat");
-  const std::string replayPath = savePath(game, "replay.dat");
+  // The table and the replay change as one (joint_save.h), so that no
+  // crash or failure can pair a table with the replay of a run it does not
+  // hold as first.
+  std::vector<NewFile> files{{savePath(game, "score.dat"), scoreBytes(game)}};
   const bool replayDue = (game.newRank == 0 || game.replayExists == 0) && game.replay;
-  const bool replayWritable = replayDue && !replayPath.empty();
-  auto failed = [&](const char* name, const std::string& path, int error) {
-    if (failure) *failure = SaveFailure{path.empty() ? game.saveFolder + "/" + name : path, std::strerror(error)};
-    return false;
-  };
-  if (scorePath.empty()) return failed("score.dat", scorePath, ENAMETOOLONG);
-  // Saves killed halfway leave at most one file each; the next save clears them.
-  removeLeftover(scorePath);
-  if (!replayPath.empty()) removeLeftover(replayPath);
-  AtomicFile table(scorePath);
-  AtomicFile replay(replayPath);
-  if (!table.prepare(scoreBytes(game))) return failed("score.dat", scorePath, table.error());
-  if (replayWritable && !replay.prepare(replayBytes(game))) return failed("replay.dat", replayPath, replay.error());
-  if (!table.commit()) return failed("score.dat", scorePath, table.error());
-  if (!replayWritable) return !replayDue || failed("replay.dat", replayPath, ENAMETOOLONG);
-  if (!replay.commit()) return failed("replay.dat", replayPath, replay.error());
-  game.replayExists = 1;
-  return true;
-}
-
-bool saveReplay(Game& game) {
-  const std::string path = savePath(game, "replay.dat");
-  if (path.empty() || !game.replay) return false;
-  const FolderLock lock(game.saveFolder);
-  AtomicFile file(path);
-  // A failed replacement leaves the old file, if any, and the flag as they were.
-  if (!file.prepare(replayBytes(game)) || !file.commit()) return false;
-  game.replayExists = 1;
+  if (replayDue) files.push_back({savePath(game, "replay.dat"), replayBytes(game)});
+  if (!replaceAsOne(game.saveFolder, files, step)) return failed(step);
+  if (replayDue) game.replayExists = 1;
   return true;
 }

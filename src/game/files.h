@@ -12,7 +12,8 @@ struct SaveFailure {
 };
 
 // Reads the hiscore table from the save folder into `scores` (a missing or
-// short file gives fewer rows) and notes whether a replay file is there.
+// short file gives fewer rows) and notes whether a replay file is there,
+// once a save that a kill interrupted is finished or undone.
 void loadScores(Game& game);
 // Replaces `replay` with the events of "replay.dat" (none when it is
 // missing), cursor unset.
@@ -22,6 +23,3 @@ void loadReplay(Game& game);
 // no replay exists. False when a file that was due could not be written;
 // `failure`, when given, then names that file and the reason.
 bool recordRun(Game& game, SaveFailure* failure = nullptr);
-// Replaces "replay.dat" with the run's events; false when it could not be
-// written (the old file then stays).
-bool saveReplay(Game& game);

@@ -1,21 +1,11 @@
 #include "game/save_folder.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "game/files.h"
-
-namespace {
-
-bool isFolder(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
+#include "platform/save_files.h"
 
 bool makeSaveFolder(const std::string& folder, std::string& error) {
   if (folder.empty()) {
@@ -25,13 +15,16 @@ bool makeSaveFolder(const std::string& folder, std::string& error) {
   // Each folder from the top down, so that missing parents are made too.
   for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
     const std::string part = folder.substr(0, end);
-    if (!part.empty() && part.back() != '/' && mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = "cannot create " + part + ": " + std::strerror(errno);
-      return false;
+    if (!part.empty() && part.back() != '/') {
+      const int made = platform::makeFolder(part);
+      if (made != 0 && made != EEXIST) {
+        error = "cannot create " + part + ": " + std::strerror(made);
+        return false;
+      }
     }
     if (end == std::string::npos) break;
   }
-  if (!isFolder(folder)) {
+  if (!platform::isFolder(folder)) {
     error = folder + " is not a folder";
     return false;
   }

@@ -230,8 +230,6 @@ TEST_F(Files, LargeReplayLoadsInLinearTime) {
   EXPECT_LT(large, 24 * small) << small << " s for " << n << " events, " << large << " s for " << 8 * n;
 }
 
-// "/score.dat" and its terminating zero need 11 bytes, "/replay.dat" 12:
-// with a folder name of 245 bytes only the first fits in 256.
 // However large the file, loading stops at 2^23 events (a sparse file of
 // zero records just past that bound).
 TEST_F(Files, ReplayLoadIsBounded) {
@@ -249,32 +247,35 @@ TEST_F(Files, ReplayLoadIsBounded) {
   EXPECT_EQ(count, 1l << 23);
 }
 
-TEST_F(Files, PathsBeyond256BytesActLikeUnopenableFiles) {
+// No fixed buffer limits a path: a save folder nested far past 256 bytes
+// (up to the 4,096 the system allows) saves and reads back like any other.
+TEST_F(Files, LongFolderPathsSaveAndLoad) {
   h.make();
-  struct Case {
-    std::size_t folderLength;
-    bool scoreFits, replayFits;
-  };
-  for (const Case& c : {Case{244, true, true}, Case{245, true, false}, Case{246, false, false}}) {
-    const std::string folder = h.dir.path() + "/" + std::string(c.folderLength - h.dir.path().size() - 1, 'd');
-    ASSERT_EQ(folder.size(), c.folderLength);
+  for (const std::size_t length : {300u, 1000u, 4000u}) {
+    std::string folder = h.dir.file(std::to_string(length));
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    while (folder.size() + 1 + 200 < length) {
+      folder += "/" + std::string(200, 'd');
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder.size();
+    }
+    folder += "/" + std::string(length - folder.size() - 1, 'e');
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(folder.size(), length);
     test::writeFile(folder + "/score.dat", scoreBytes({{10, 1}}));
     test::writeFile(folder + "/replay.dat", {});
     h.game->saveFolder = folder;
     loadScores(*h.game);
-    EXPECT_EQ(scoresOf(*h.game).size(), c.scoreFits ? 1u : 0u) << c.folderLength;
-    EXPECT_EQ(h.game->replayExists, c.replayFits ? 1 : 0) << c.folderLength;
+    EXPECT_EQ(scoresOf(*h.game).size(), 1u) << length;
+    EXPECT_EQ(h.game->replayExists, 1) << length;
 
     h.game->score = 50;
     h.game->replay->destroyAfter();
     h.game->replay->append()->keys = 1;
-    recordRun(*h.game);
+    SaveFailure failure;
+    EXPECT_TRUE(recordRun(*h.game, &failure)) << length << ": " << failure.reason;
     EXPECT_EQ(h.game->newRank, 0);
-    EXPECT_EQ(test::readFile(folder + "/score.dat"), c.scoreFits ? scoreBytes({{50, 0}, {10, 1}}) : scoreBytes({{10, 1}}))
-        << c.folderLength;
-    EXPECT_EQ(test::readFile(folder + "/replay.dat").size(), c.replayFits ? 8u : 0u) << c.folderLength;
-    EXPECT_EQ(h.game->replayExists, c.replayFits ? 1 : 0) << c.folderLength;
+    EXPECT_EQ(test::readFile(folder + "/score.dat"), scoreBytes({{50, 0}, {10, 1}})) << length;
+    EXPECT_EQ(test::readFile(folder + "/replay.dat").size(), 8u) << length;
   }
 }
 

@@ -215,6 +215,19 @@ TEST(Scenario, ReplayCheckerNeedsAReplayFile) {
   EXPECT_NE(run.stderrText.find("replay.dat"), std::string::npos) << run.stderrText;
 }
 
+// Like the game: the usage on stdout and a clean exit, with nothing run.
+TEST(Scenario, HelpPrintsTheUsage) {
+  for (const char* flag : {"--help", "-h", "--frames 5 --help"}) {
+    TempDir dir;
+    const test::SimRun run = runSim(dir, "", flag);
+    EXPECT_EQ(run.status, 0) << flag << ": " << run.stderrText;
+    ASSERT_EQ(run.lines.size(), 1u) << flag;
+    EXPECT_EQ(run.lines[0].rfind("usage: morvandel-sim [--dir DIR]", 0), 0u) << run.lines[0];
+    EXPECT_TRUE(run.stderrText.empty()) << run.stderrText;
+    EXPECT_FALSE(test::fileExists(dir.file("score.dat")));
+  }
+}
+
 TEST(Scenario, BadArgumentsAndScriptsExitWithOneLine) {
   const struct {
     std::string script;

@@ -8,9 +8,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/files.h"
+#include "shared/little_endian.h"
 #include "game_harness.h"
 #include "sim_runner.h"
 
@@ -90,6 +94,91 @@ TEST(SharedFolder, PipesInPlaceOfTheFilesDoNotBlockStartUp) {
   ASSERT_EQ(status, 0) << out;
   EXPECT_NE(out.find("\"replayExists\":0"), std::string::npos) << out;
   EXPECT_TRUE(test::fileExists(dir.file("shot.png")));
+}
+
+// The save pair of a folder, as bytes.
+struct SavePair {
+  std::vector<unsigned char> table, replay;
+  bool operator==(const SavePair& o) const { return table == o.table && replay == o.replay; }
+};
+
+SavePair pairIn(const test::TempDir& dir) {
+  return {test::readFile(dir.file("score.dat")), test::readFile(dir.file("replay.dat"))};
+}
+
+void putPair(const test::TempDir& dir, const SavePair& pair) {
+  test::writeFile(dir.file("score.dat"), pair.table);
+  test::writeFile(dir.file("replay.dat"), pair.replay);
+}
+
+// The "score" of the simulator's last JSON line.
+int lastScore(const std::string& out) {
+  const std::size_t at = out.rfind("\"score\":");
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + 8);
+}
+
+// A save killed at each of its file steps in turn (strace's fault
+// injection: the Nth call of a syscall kills the process): after the next
+// start, the table and the replay are both the old ones or both the new
+// ones, nothing of the save is left over, and the replay scores exactly
+// the table's first row. Before the intent record, a kill at the second
+// rename left the new first place with the old run's replay.
+TEST(SharedFolder, ASaveKilledAtAnyFileStepLeavesAMatchingPair) {
+  ASSERT_EQ(test::runCommand("strace -V >/dev/null 2>&1"), 0) << "strace is needed (scripts/install-deps.sh)";
+  const std::string sim = MORVANDEL_SIM;
+  // The old pair: a run of 0 points. The new one: the first run of the
+  // golden live script, 24,360 points, over at frame 14,941.
+  test::TempDir dir;
+  test::writeText(dir.file("short.keys"), "1 1\n2 0\n");
+  const std::string keys = std::string(MORVANDEL_SOURCE_DIR) + "/tests/game/golden/live.keys";
+  const std::string folder = " --dir " + test::quoted(dir.path());
+  const std::string newRun = sim + folder + " --keys " + test::quoted(keys) + " --frames 14945 >/dev/null 2>&1";
+  ASSERT_EQ(test::runCommand(sim + folder + " --keys " + test::quoted(dir.file("short.keys")) + " --frames 2100 >/dev/null"), 0);
+  const SavePair before = pairIn(dir);
+  const std::string steps = "link,linkat,rename,renameat,renameat2,unlink,unlinkat,fsync,fdatasync,write";
+  ASSERT_EQ(test::runCommand("strace -f -o " + test::quoted(dir.file("steps.log")) + " -e trace=" + steps + " " + newRun), 0);
+  const SavePair after = pairIn(dir);
+  ASSERT_NE(after.table, before.table);
+  ASSERT_NE(after.replay, before.replay);
+
+  // How often the new run makes each call.
+  std::map<std::string, int> calls;
+  {
+    const std::vector<unsigned char> log = test::readFile(dir.file("steps.log"));
+    std::istringstream in(std::string(log.begin(), log.end()));
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string pid, call;
+      words >> pid >> call;
+      const std::size_t paren = call.find('(');
+      if (paren != std::string::npos) ++calls[call.substr(0, paren)];
+    }
+  }
+  EXPECT_GE(calls["fsync"], 4);  // the files, the record and the folder
+  int kills = 0;
+  for (const auto& [call, count] : calls) {
+    for (int n = 1; n <= count; ++n) {
+      const std::string where = call + " #" + std::to_string(n);
+      for (const char* name : {"score.dat", "replay.dat", "score.dat.tmp", "replay.dat.tmp", "save.pending"}) {
+        fs::remove(dir.file(name));
+      }
+      putPair(dir, before);
+      const int status = test::runCommand("strace -f -o /dev/null -e trace=" + call + " -e inject=" + call +
+                                          ":signal=KILL:when=" + std::to_string(n) + " " + newRun);
+      kills += status != 0;
+      std::string out;
+      ASSERT_EQ(test::runCommand(sim + folder + " --replay --frames 100000 2>&1", &out), 0) << where << ": " << out;
+      const SavePair now = pairIn(dir);
+      EXPECT_TRUE(now == before || now == after) << where << ": table of " << now.table.size() << " bytes, replay of "
+                                                 << now.replay.size();
+      ASSERT_GE(now.table.size(), 8u) << where;
+      const int firstRow = static_cast<int>(readLe32(now.table.data()));
+      EXPECT_EQ(lastScore(out), firstRow) << where;
+      EXPECT_EQ(temporaryFiles(dir.path()), 0) << where;
+      EXPECT_FALSE(test::fileExists(dir.file("save.pending"))) << where;
+    }
+  }
+  EXPECT_GE(kills, 10);
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
   SimOptions options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) return fail(error + " (" + kUsage + ")");
+  if (options.help) return std::printf("%s\n", kUsage) < 0 ? 1 : 0;
 
   std::vector<KeyScriptStep> script;
   if (!loadScript(options, script, error)) return fail(error);

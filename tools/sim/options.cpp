@@ -52,6 +52,8 @@ bool parseOptions(int argc, char** argv, SimOptions& options, std::string& error
       }
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
     } else if (arg == "--replay") {
       options.replay = true;
     } else if (arg == "--shot") {

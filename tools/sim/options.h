@@ -15,6 +15,7 @@ struct SimOptions {
   long long frames = 216000;
   bool trace = false;
   bool replay = false;
+  bool help = false;      // print the usage and stop
   std::vector<Shot> shots;
 };
 
@@ -23,4 +24,4 @@ bool parseOptions(int argc, char** argv, SimOptions& options, std::string& error
 
 constexpr const char* kUsage =
     "usage: morvandel-sim [--dir DIR] [--keys FILE] [--frames N] [--trace] [--replay] "
-    "[--shot FRAME:FILE.png]...";
+    "[--shot FRAME:FILE.png]... [--help]";
