@@ -18,7 +18,12 @@ std::string executableFolder() {
       std::wstring full(path.data(), n);
       const std::size_t slash = full.find_last_of(L"\\/");
       if (slash == std::wstring::npos) return ".";
-      return win32::narrow(full.substr(0, slash));
+      // The game joins its paths with '/', which Win32 takes as well.
+      std::string folder = win32::narrow(full.substr(0, slash));
+      for (char& c : folder) {
+        if (c == '\\') c = '/';
+      }
+      return folder;
     }
     path.resize(path.size() * 2);
   }

@@ -22,11 +22,16 @@ std::string appData() {
   return folder;
 }
 
+// The game joins and splits its paths at '/', which every Win32 file call
+// takes as a separator too.
 std::string morvandelFolder(const std::string& appDataFolder) {
   if (appDataFolder.empty()) return std::string();
   std::string folder = appDataFolder;
-  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return folder + "\\Morvandel";
+  for (char& c : folder) {
+    if (c == '\\') c = '/';
+  }
+  while (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return folder + "/Morvandel";
 }
 
 }  // namespace
