@@ -48,7 +48,7 @@ test:
 
 # The limits hold for any one test on two busy cores; the tests that run the
 # real game in real time carry a longer limit of their own (tests/CMakeLists.txt).
-test-release: build
+test-release: build windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The sanitizer build also checks that its runs equal the optimised build's.

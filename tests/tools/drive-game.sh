@@ -15,7 +15,9 @@
 #   wait-exit FILE S   waits for the game to end by itself (S seconds at
 #                      most), then writes "ended" or "running" to FILE
 #   close              the window asked to close ($2 is x11-close)
-# MORVANDEL_GAME_ARGS holds the game's command line, if any.
+# MORVANDEL_GAME_ARGS holds the game's command line, if any;
+# MORVANDEL_GAME_COMMAND another program to run in its place (the Windows
+# game under wine).
 # The wait for the window and for the game's exit ends after $3 seconds at
 # most, the wait for a next command after $4. $5 is where the pointer is:
 # start-row (the default: moved over "GAME START" once the window is up),
@@ -38,7 +40,7 @@ if [ "$pointer" = away ]; then
   done
 fi
 # shellcheck disable=SC2086 # the options are words
-./morvandel ${MORVANDEL_GAME_ARGS:-} > game.log 2>&1 &
+${MORVANDEL_GAME_COMMAND:-./morvandel} ${MORVANDEL_GAME_ARGS:-} > game.log 2>&1 &
 pid=$!
 w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel$' | head -n 1)
 if [ -z "$w" ]; then
