@@ -1,8 +1,8 @@
 // The Windows game under wine in a private X server with a window manager:
 // its window, its keys, its waveOut sound (captured through an ALSA file
-// device, one file per stream), its saves in %APPDATA%\Morvandel and its
-// exits. Every wait is on what the game shows, with ceilings sized for 10
-// frames a second.
+// device, one file per stream), its saves in %APPDATA%\Morvandel (also in
+// a folder whose name is not ASCII) and its exits. Every wait is on what
+// the game shows, with ceilings sized for 10 frames a second.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,7 +23,14 @@ using test::wine::quoted;
 // A run left alone lasts about 2000 ticks: 200 s at 10 frames a second.
 constexpr double kRunCeilingSeconds = 600;
 
-std::string savesFolder() { return test::wine::appData() + "/Morvandel"; }
+const std::string kShellFolders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// Points the player's %APPDATA% at `windowsFolder` (in the prefix's
+// registry, where the system looks it up).
+void setAppData(const std::string& windowsFolder) {
+  test::runCommand(test::wine::run("reg") + " add " + quoted(kShellFolders) + " /v AppData /t REG_EXPAND_SZ /d " +
+                   quoted(windowsFolder) + " /f >/dev/null 2>&1");
+}
 
 // The game's environment: the shared prefix, the Windows program in the
 // place of ./morvandel, and wine's ALSA output into dir/sound/, a WAV file
@@ -62,10 +69,34 @@ std::uintmax_t sizeOf(const std::string& path) {
 class WindowsGame : public ::testing::Test {
  protected:
   void SetUp() override { fs::remove_all(savesFolder()); }
-  void TearDown() override { fs::remove_all(savesFolder()); }
+  void TearDown() override {
+    fs::remove_all(savesFolder());
+    if (!accented_) return;
+    setAppData("%USERPROFILE%\\AppData\\Roaming");
+    fs::remove_all(fs::path(accentedProfile()).parent_path());
+  }
+
+  // A player whose folder has letters beyond ASCII: %APPDATA% moved there.
+  void useAccentedAppData() {
+    accented_ = true;
+    fs::create_directories(accentedProfile());
+    const std::string user = fs::path(test::wine::appData()).parent_path().parent_path().filename().string();
+    setAppData("C:\\users\\" + user + "\\Jérôme Ærø\\AppData");
+  }
+
+  std::string savesFolder() const {
+    return (accented_ ? accentedProfile() : test::wine::appData()) + "/Morvandel";
+  }
+
+ private:
+  static std::string accentedProfile() {
+    return fs::path(test::wine::appData()).parent_path().parent_path().string() + "/Jérôme Ærø/AppData";
+  }
+  bool accented_ = false;
 };
 
 TEST_F(WindowsGame, SpaceStartsARunWithSoundThatLeftAloneEndsAndIsSavedInAppData) {
+  useAccentedAppData();
   TempDir dir;
   test::GameUnderX game(dir, gameEnvironment(dir), test::PointerStart::Away);
   // The title is silent and a run starts with its music. A tap while the
