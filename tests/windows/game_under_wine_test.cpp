@@ -118,15 +118,19 @@ TEST_F(WindowsGame, SpaceStartsARunWithSoundThatLeftAloneEndsAndIsSavedInAppData
   EXPECT_FALSE(fs::exists(test::wine::program("score.dat"))) << "saved beside the game";
 }
 
-TEST_F(WindowsGame, EscAtTheTitleExitsWith0AndLeavesADamagedTableAsItWas) {
+TEST_F(WindowsGame, ScaledAndFullscreenEscAtTheTitleExitsWith0AndLeavesADamagedTableAsItWas) {
   TempDir dir;
   // A table cut inside its second record: read as on Linux (the whole
   // records), and nothing is written at shut-down.
   const std::vector<unsigned char> damaged = {0x10, 0x27, 0, 0, 3, 0, 0, 0, 1, 2, 3};
   fs::create_directories(savesFolder());
   test::writeFile(savesFolder() + "/score.dat", damaged);
-  test::GameUnderX game(dir, gameEnvironment(dir), test::PointerStart::Away);
-  ASSERT_FALSE(game.windowSize().empty()) << game.finish();
+  const std::string screen = " MORVANDEL_XVFB_SCREEN=1600x1200x24 MORVANDEL_GAME_ARGS='--scale 2'";
+  test::GameUnderX game(dir, gameEnvironment(dir) + screen, test::PointerStart::Away);
+  // The client area twice the picture's size; F11 makes it the screen's.
+  ASSERT_EQ(game.windowSize(), "1280x960") << game.finish();
+  game.key("F11", 0.15);
+  EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "1600x1200"; }, 60)) << "not fullscreen";
   bool exited = false;
   for (int press = 0; press < 20 && !exited; ++press) {
     game.key("Escape", 0.15);
