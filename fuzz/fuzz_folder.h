@@ -11,11 +11,14 @@
 
 namespace fuzz {
 
+// In memory where the system has such a folder: the saves' flushes of a
+// disk would bound the pace at about a hundred inputs a second.
 inline const std::string& folder() {
   static const std::string path = [] {
-    char pattern[] = "/tmp/morvandel-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
+    const std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/morvandel-fuzz-XXXXXX";
+    const char* made = mkdtemp(&pattern[0]);
+    return made ? pattern : base;
   }();
   return path;
 }

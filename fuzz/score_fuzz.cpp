@@ -1,30 +1,18 @@
-// "score.dat" of arbitrary bytes: it loads without a crash, holds at most
-// ten entries, and a run recorded into it writes a well-formed table.
-#include <unistd.h>
-
+// "score.dat" of arbitrary bytes: it loads without a crash, holds the rows
+// among its first ten that a run can produce, and a run recorded into it
+// writes a well-formed table.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "game/files.h"
 #include "game/game.h"
 
-namespace {
-
-std::string folder() {
-  static const std::string path = [] {
-    char pattern[] = "/tmp/morvandel-score-fuzz-XXXXXX";
-    return std::string(mkdtemp(pattern));
-  }();
-  return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string dir = folder();
+  const std::string dir = fuzz::folder();
   const std::string path = dir + "/score.dat";
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
@@ -39,9 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   loadScores(*game);
   int entries = 0;
-  for (const List<ScoreEntry>* e = game->scores->next.get(); e; e = e->next.get()) ++entries;
-  if (entries > 10 || static_cast<std::size_t>(entries) != (size / 8 < 10 ? size / 8 : 10)) std::abort();
+  for (const List<ScoreEntry>* e = game->scores->next.get(); e; e = e->next.get()) {
+    if (!scoreRowCanBeReal(e->score, e->level)) std::abort();
+    ++entries;
+  }
+  int real = 0;
+  for (std::size_t row = 0; row < 10 && 8 * row + 8 <= size; ++row) {
+    const unsigned char* p = data + 8 * row;
+    auto int32At = [](const unsigned char* q) {
+      return static_cast<std::int32_t>(q[0] | q[1] << 8 | q[2] << 16 | static_cast<std::uint32_t>(q[3]) << 24);
+    };
+    real += scoreRowCanBeReal(int32At(p), int32At(p + 4));
+  }
+  if (entries != real) std::abort();
   game->score = size > 0 ? data[0] * 1000 : 0;
+  game->level = 1;
   recordRun(*game);
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) std::abort();

@@ -1,5 +1,5 @@
 // WAV files of arbitrary bytes as the sound bank loads them: read from the
-// disk once per voice into its own buffer, then every effect played. The
+// disk once and copied into each voice's buffer, then every effect played. The
 // nine names lead to one file, so an input is written once.
 #include <cstddef>
 #include <cstdint>

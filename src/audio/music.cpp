@@ -1,5 +1,6 @@
 #include "audio/music.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -90,22 +91,51 @@ void MusicStream::restart() {
   open();
 }
 
+// No real music file is anywhere near this size (ours is about 2.4 MB):
+// a larger one is not scanned at all.
+constexpr std::int64_t kMaxMusicBytes = std::int64_t{512} << 20;
+
+const char* MusicStream::openFile(std::FILE*& file, std::int64_t& length) {
+  errno = 0;
+  file = platform::openRegularFile(path);
+  if (!file) return errno != 0 ? std::strerror(errno) : "not a regular file";
+  const char* fault = nullptr;
+  if (fseeko(file, 0, SEEK_END) != 0 || ftello(file) > kMaxMusicBytes) {
+    fault = "larger than any music file can be";
+  } else if (fseeko(file, 0, SEEK_SET) != 0 || (length = firstStreamLength(file)) < 0) {
+    fault = "no Ogg data at its start";
+  }
+  if (fault) {
+    std::fclose(file);
+    file = nullptr;
+  }
+  return fault;
+}
+
 void MusicStream::open() {
   stalled = false;
   ok = false;
-  std::FILE* file = platform::openRegularFile(path);
-  if (!file) return;
-  auto* source = new MusicSource{file, firstStreamLength(file)};
-  std::unique_ptr<OggVorbis_File> opened(new OggVorbis_File());
-  // A failed open has cleared the decoder already but leaves the source to us.
-  if (ov_open_callbacks(source, opened.get(), nullptr, 0,
-                        ov_callbacks{readSource, seekSource, closeSource, tellSource}) != 0) {
-    closeSource(source);
-    return;
+  std::FILE* file = nullptr;
+  std::int64_t length = 0;
+  const char* fault = openFile(file, length);
+  if (!fault) {
+    auto* source = new MusicSource{file, length};
+    std::unique_ptr<OggVorbis_File> opened(new OggVorbis_File());
+    // A failed open has cleared the decoder already but leaves the source to us.
+    if (ov_open_callbacks(source, opened.get(), nullptr, 0,
+                          ov_callbacks{readSource, seekSource, closeSource, tellSource}) == 0) {
+      ok = true;
+      decoder_.reset(opened.release());
+    } else {
+      closeSource(source);
+      fault = "not an Ogg Vorbis stream, or a damaged one";
+    }
   }
-  ok = true;
-  decoder_.reset(opened.release());
-  prime();
+  if (fault && !failureReported_) {
+    std::fprintf(stderr, "morvandel: cannot play %s (%s); playing on without music\n", path.c_str(), fault);
+    failureReported_ = true;
+  }
+  if (ok) prime();
 }
 
 void MusicStream::prime() {

@@ -22,7 +22,8 @@ struct MusicBuffer {
 class MusicStream {
  public:
   // Opens programFolder/snd/bgm.ogg and primes the stream; `ok` tells
-  // whether it opened.
+  // whether it opened. A file that cannot be played is one line on stderr
+  // (once, not at every restart), and the game goes on without music.
   explicit MusicStream(const std::string& programFolder);
   ~MusicStream();
   MusicStream(const MusicStream&) = delete;
@@ -61,8 +62,12 @@ class MusicStream {
   };
   std::unique_ptr<OggVorbis_File, DecoderCloser> decoder_;
   bool emptySinceJump_ = false;
+  bool failureReported_ = false;
 
   void open();
+  // Why the file cannot be played, or null when it can be opened; `file`
+  // and `length` are then set (the first stream's bytes).
+  const char* openFile(std::FILE*& file, std::int64_t& length);
   void prime();
   void stop();
   bool jump();

@@ -16,12 +16,18 @@ std::int64_t firstStreamLength(std::FILE* file) {
   // have begun.
   std::vector<int> opening;
   bool pastOpening = false;
+  std::int64_t pageEnd = 0;   // the end of the last intact page
+  bool anyPage = false;
   constexpr long kChunk = 65536;
   while (length < 0) {
     ogg_page page;
     const long seek = ogg_sync_pageseek(&sync, &page);
     if (seek < 0) {  // skipped bytes that are no page (damage)
       offset -= seek;
+      if (offset - pageEnd > kOggPageSearchWindow) {
+        length = anyPage ? pageEnd : -1;
+        break;
+      }
       continue;
     }
     if (seek > 0) {  // one intact page (its checksum holds)
@@ -39,6 +45,8 @@ std::int64_t firstStreamLength(std::FILE* file) {
         pastOpening = true;
       }
       offset += seek;
+      pageEnd = offset;
+      anyPage = true;
       continue;
     }
     char* into = ogg_sync_buffer(&sync, kChunk);
@@ -47,7 +55,7 @@ std::int64_t firstStreamLength(std::FILE* file) {
     ogg_sync_wrote(&sync, static_cast<long>(got));
   }
   ogg_sync_clear(&sync);
-  if (length < 0) {
+  if (length < 0 && anyPage) {
     fseeko(file, 0, SEEK_END);
     length = ftello(file);
   }

@@ -11,7 +11,15 @@
 #include <cstdint>
 #include <cstdio>
 
+// An Ogg page is at most 65,307 bytes: a stretch four times that long with
+// no intact page in it is not music (zeros of a sparse file, another kind
+// of file), and the scan stops there instead of reading on.
+constexpr std::int64_t kOggPageSearchWindow = 4 * 65536;
+
 // Bytes from the start of `file` up to the first intact page of a stream
-// that follows the ones the file begins with (a link of a chain); the whole
-// file when there is none. Leaves the file position at the start.
+// that follows the ones the file begins with (a link of a chain), or up to
+// the end of the last page before kOggPageSearchWindow bytes without one;
+// the whole file when there is neither. -1 when the file has no intact page
+// within its first kOggPageSearchWindow bytes. Leaves the file position at
+// the start.
 std::int64_t firstStreamLength(std::FILE* file);

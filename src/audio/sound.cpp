@@ -1,8 +1,10 @@
 #include "audio/sound.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "audio/wav_reader.h"
 #include "shared/little_endian.h"
@@ -32,21 +34,26 @@ std::int64_t truncated(double value) {
   return static_cast<std::int64_t>(value);
 }
 
+// A file that cannot be used is one line on stderr; the game goes on
+// without that effect.
 void loadEffect(SoundEffect& effect, const std::string& path, int voices) {
   effect.voiceCount = voices;
   effect.devices.resize(static_cast<std::size_t>(voices));
   effect.headers.assign(static_cast<std::size_t>(voices), VoiceBuffer{});
+  WaveData wave;
+  std::string reason;
+  if (readWaveFile(path, wave, reason) != WaveOk) {
+    std::fprintf(stderr, "morvandel: cannot load %s (%s); playing on without that sound\n", path.c_str(),
+                 reason.c_str());
+    effect.loaded = false;
+    return;
+  }
+  effect.format = wave.format;
   for (std::size_t i = 0; i < effect.headers.size(); ++i) {
-    // Each voice reads the file anew: its own copy of the data.
-    WaveData wave;
-    if (readWaveFile(path, wave) != WaveOk) {
-      effect.loaded = false;
-      return;
-    }
-    effect.format = wave.format;
+    // Each voice has its own copy of the samples.
     VoiceBuffer& header = effect.headers[i];
     header.length = static_cast<std::uint32_t>(wave.data.size());
-    header.data = std::move(wave.data);
+    header.data = wave.data;
     header.user = 1;
     header.flags = kPlayOnce;
     header.loops = 1;

@@ -1,7 +1,6 @@
 #include "audio/wav_reader.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -11,13 +10,6 @@
 #include "shared/little_endian.h"
 
 namespace {
-
-
-// The caption of the "cannot open" message: the name from its last separator on.
-std::string fileNameCaption(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash);
-}
 
 constexpr std::size_t kFormatRecordBytes = 18;
 
@@ -70,33 +62,45 @@ int parseWave(const std::uint8_t* bytes, std::size_t size, WaveData& out) {
   return WaveOk;
 }
 
-int readWaveFile(const std::string& path, WaveData& out) {
+const char* waveResultReason(int result) {
+  switch (result) {
+    case WaveOk: return "no fault";
+    case WaveCannotOpen: return "cannot be opened";
+    case WaveNotWave: return "not a WAVE file";
+    case WaveNotPcm: return "not PCM samples";
+    case WaveUnsupported: return "an unsupported or damaged WAVE layout";
+    case WaveNoMemory: return "out of memory";
+    case WaveTooLarge: return "larger than any sound effect can be";
+    default: return "unknown fault";
+  }
+}
+
+int readWaveFile(const std::string& path, WaveData& out, std::string& reason) {
+  errno = 0;
   std::FILE* in = platform::openRegularFile(path);
   if (!in) {
-    platform::messageBox("WAVEファイルを開けません", fileNameCaption(path).c_str());
+    reason = errno != 0 ? std::strerror(errno) : "not a regular file";
     return WaveCannotOpen;
   }
-  struct stat st {};
-  const std::size_t size = fstat(fileno(in), &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // Read in pieces up to one byte past the bound: a file's stated size
+  // (a sparse file, a device) decides nothing.
   std::vector<std::uint8_t> image;
+  int result = WaveOk;
   try {
-    image.resize(size);
+    constexpr std::size_t kPiece = 1 << 16;
+    while (image.size() <= kMaxWaveFileBytes) {
+      const std::size_t at = image.size();
+      image.resize(at + kPiece);
+      const std::size_t got = std::fread(image.data() + at, 1, kPiece, in);
+      image.resize(at + got);
+      if (got < kPiece) break;
+    }
   } catch (const std::exception&) {
-    std::fclose(in);
-    platform::messageBox("メモリ領域の確保に失敗しました", path.c_str());
-    return WaveNoMemory;
+    result = WaveNoMemory;
   }
-  // A file that shrank since its size was taken gives what it still holds.
-  image.resize(std::fread(image.data(), 1, image.size(), in));
   std::fclose(in);
-
-  const int result = parseWave(image.data(), image.size(), out);
-  switch (result) {
-    case WaveNotWave: platform::messageBox("WAVEファイルを指定してください", path.c_str()); break;
-    case WaveNotPcm: platform::messageBox("PCM形式のWAVEファイルを指定してください", path.c_str()); break;
-    case WaveUnsupported: platform::messageBox("非対応のWAVEファイルです", path.c_str()); break;
-    case WaveNoMemory: platform::messageBox("メモリ領域の確保に失敗しました", path.c_str()); break;
-    default: break;
-  }
+  if (result == WaveOk && image.size() > kMaxWaveFileBytes) result = WaveTooLarge;
+  if (result == WaveOk) result = parseWave(image.data(), image.size(), out);
+  if (result != WaveOk) reason = waveResultReason(result);
   return result;
 }

@@ -17,7 +17,15 @@ enum WaveResult : int {
   WaveNotPcm = -3,       // format tag other than 1
   WaveUnsupported = -4,  // neither "fact" nor "data" after the format chunk, or a chunk head past the end
   WaveNoMemory = -5,
+  WaveTooLarge = -6,     // larger than any effect file (kMaxWaveFileBytes)
 };
+
+// No effect file is anywhere near this size (the largest is about 200 KiB):
+// a larger one is not read at all, so that no file can fill the memory.
+constexpr std::size_t kMaxWaveFileBytes = std::size_t{16} << 20;
+
+// What went wrong, in a few English words for a message.
+const char* waveResultReason(int result);
 
 struct WaveData {
   platform::PcmFormat format;       // as the file states it, byte rate recomputed
@@ -29,6 +37,7 @@ struct WaveData {
 // to the bytes that are there. Shows no message.
 int parseWave(const std::uint8_t* bytes, std::size_t size, WaveData& out);
 
-// Reads and parses the file at `path`; a failure shows its message through
-// platform::messageBox.
-int readWaveFile(const std::string& path, WaveData& out);
+// Reads and parses the file at `path` (never more than kMaxWaveFileBytes of
+// it). Shows no message; `reason` receives what went wrong on a failure
+// (the system's words when it cannot be opened).
+int readWaveFile(const std::string& path, WaveData& out, std::string& reason);

@@ -53,11 +53,11 @@ bool scoreGroup(Game& game, ChainGroup& group) {
   if (d == 0) return false;
   const int m = group.length == 0 ? 10 + std::max(d - 3, 0)
                                   : 10 + std::max(d - 1, 0) + 4 * std::max(group.length - 2, 0);
-  game.score += 10 * m * d;
+  game.score += kScoreUnit * m * d;
   group.length += d;
   for (int i = 0; i < d; ++i) {
     game.chain += 1;
-    game.score += game.chain / 6 * 10;
+    game.score += game.chain / 6 * kScoreUnit;
   }
   // Formed and truncated in double: a value just below a whole number must
   // not round up to it.

@@ -3,6 +3,9 @@
 
 #include "game/game.h"
 
+// Every score a run gains is a whole number of these points.
+constexpr int kScoreUnit = 10;
+
 // One tick's chains: prunes emptied groups, gives resting blocks a group,
 // sweeps the cleared blocks (adding them to `cleared`), counts the blocks in
 // Play, scores the links each group started (points, chain, chain time,

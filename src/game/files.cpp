@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "game/chains.h"
 #include "game/joint_save.h"
+#include "game/spawning.h"
 #include "platform/platform.h"
 #include "platform/save_files.h"
 #include "shared/c_file.h"
@@ -75,19 +77,50 @@ std::vector<unsigned char> replayBytes(const Game& game) {
   return bytes;
 }
 
+// Moves a table holding rows no run can produce to "score.dat.damaged",
+// so that nothing of it is lost, and puts `rows` (those that can be real)
+// in its place.
+void keepDamagedTable(const Game& game, const std::vector<unsigned char>& rows, int dropped) {
+  const std::string path = savePath(game, "score.dat");
+  const std::string kept = path + ".damaged";
+  int error = platform::replaceFile(path, kept);
+  StepFailure step;
+  if (error == 0 && !replaceAsOne(game.saveFolder, {NewFile{path, rows}}, step)) error = step.error;
+  const int left = static_cast<int>(rows.size() / kRecordBytes);
+  if (error == 0) {
+    std::fprintf(stderr, "morvandel: %s held %d row%s no run can produce; kept as %s, the table goes on with %d\n",
+                 path.c_str(), dropped, dropped == 1 ? "" : "s", kept.c_str(), left);
+  } else {
+    std::fprintf(stderr, "morvandel: %s held %d row%s no run can produce (not kept beside: %s); the table goes on with %d\n",
+                 path.c_str(), dropped, dropped == 1 ? "" : "s", std::strerror(error), left);
+  }
+}
+
 // The table as "score.dat" holds it now, or false (the list untouched) when
-// the file cannot be read.
+// the file cannot be read. Only rows a run can produce are taken; a table
+// holding others is set aside (keepDamagedTable). The caller holds the lock.
 bool readScores(Game& game) {
   File f = openForReading(savePath(game, "score.dat"));
   if (!f) return false;
   game.scores->destroyAfter();
   List<ScoreEntry>* last = game.scores.get();
+  std::vector<unsigned char> kept;
+  int dropped = 0;
   unsigned char record[kRecordBytes];
   for (int i = 0; i < kScoreFileEntries && readRecord(f.get(), record); ++i) {
+    const std::int32_t score = readInt32(record);
+    const std::int32_t level = readInt32(record + 4);
+    if (!scoreRowCanBeReal(score, level)) {
+      ++dropped;
+      continue;
+    }
     last = last->pushFront();
-    last->score = readInt32(record);
-    last->level = readInt32(record + 4);
+    last->score = score;
+    last->level = level;
+    kept.insert(kept.end(), record, record + kRecordBytes);
   }
+  f.reset();
+  if (dropped > 0) keepDamagedTable(game, kept, dropped);
   return true;
 }
 
@@ -95,13 +128,16 @@ int replayFileExists(const Game& game) { return openForReading(savePath(game, "r
 
 }  // namespace
 
+bool scoreRowCanBeReal(std::int32_t score, std::int32_t level) {
+  static const int highest = highestReachableLevel();
+  return score >= 0 && score % kScoreUnit == 0 && level >= 1 && level <= highest;
+}
+
 void loadScores(Game& game) {
-  {
-    // A save a kill interrupted is finished or undone before the files are read.
-    const platform::FolderLock lock(game.saveFolder);
-    StepFailure ignored;
-    if (lock.held()) finishInterruptedSave(game.saveFolder, savedFiles(game), ignored);
-  }
+  // A save a kill interrupted is finished or undone before the files are read.
+  const platform::FolderLock lock(game.saveFolder);
+  StepFailure ignored;
+  if (lock.held()) finishInterruptedSave(game.saveFolder, savedFiles(game), ignored);
   game.scores->destroyAfter();
   readScores(game);
   game.replayExists = replayFileExists(game);

@@ -1,6 +1,7 @@
 // The hiscore table "score.dat" and the replay "replay.dat" in the program folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "game/game.h"
@@ -11,9 +12,15 @@ struct SaveFailure {
   std::string reason;
 };
 
+// Whether a run can end with `score` points at `level`: never negative, a
+// whole number of score units, at a level from 1 to the highest reachable.
+bool scoreRowCanBeReal(std::int32_t score, std::int32_t level);
+
 // Reads the hiscore table from the save folder into `scores` (a missing or
 // short file gives fewer rows) and notes whether a replay file is there,
-// once a save that a kill interrupted is finished or undone.
+// once a save that a kill interrupted is finished or undone. A table with
+// rows no run can produce is kept beside as "score.dat.damaged" (one line
+// on stderr) and rewritten with the rows that can be real.
 void loadScores(Game& game);
 // Replaces `replay` with the events of "replay.dat" (none when it is
 // missing), cursor unset.

@@ -54,7 +54,7 @@ void tryLevelUp(Game& game) {
   const int L = game.level;  // the level being left
   Field& field = *game.field;
 
-  game.nextLevelAt += 2 * L - 6 * (L / 5) + 5;
+  game.nextLevelAt += clearsToLeaveLevel(L);
 
   const double faster = static_cast<double>(field.spawnInterval) * 0.9f;
   const float lessOne = field.spawnInterval - 1.0f;

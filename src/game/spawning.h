@@ -1,7 +1,25 @@
 // Spawning and level progression (Play only).
 #pragma once
 
+#include <climits>
+
 #include "game/game.h"
+
+// The clears that take a run from `level` on to the next level.
+constexpr int clearsToLeaveLevel(int level) { return 2 * level - 6 * (level / 5) + 5; }
+
+// The highest level any run can reach: the first level-up comes at once, and
+// each later one needs the clears of every level before it, which `cleared`
+// (an int) must be able to count.
+constexpr int highestReachableLevel() {
+  long long clearsNeeded = 0;  // to reach `level`
+  int level = 1;
+  while (clearsNeeded + clearsToLeaveLevel(level - 1) <= INT_MAX) {
+    clearsNeeded += clearsToLeaveLevel(level - 1);
+    ++level;
+  }
+  return level;
+}
 
 // Spawns a block on the lift once playTicks reaches nextSpawnTick (the
 // kinds in turn, every tenth the scarcest, a bomb at 94 of each 100) and

@@ -26,4 +26,10 @@ ViewRect fitView(int areaWidth, int areaHeight, int pictureWidth, int pictureHei
 // Positions over the bars fall outside 0 .. pictureLength - 1.
 int areaToPicture(int areaPosition, int viewOffset, int viewLength, int pictureLength);
 
+// The largest window scale up to `requested` (at least 1) at which
+// clientWidth x clientHeight times the scale fits an area of areaWidth x
+// areaHeight pixels; `requested` itself when the area has no size (not
+// known). Scale 1 when even that does not fit: the window cannot be smaller.
+int fittingScale(int requested, int clientWidth, int clientHeight, int areaWidth, int areaHeight);
+
 }  // namespace platform

@@ -109,22 +109,16 @@ int decodePng(std::FILE* file, DecodedImage& image) {
 void createTexture(std::uint32_t& slot, MinFilter minFilter, const std::string& programFolder,
                    const char* name, bool reportFailure) {
   DecodedImage image;
-  char path[512];
-  const int length = std::snprintf(path, sizeof path, "%s/img/%s", programFolder.c_str(), name);
+  const std::string path = programFolder + "/img/" + name;
   const char* failure = nullptr;
-  // A path that does not fit counts as a missing file, never as a shorter one.
-  if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
-    errno = 0;
-    if (std::FILE* file = platform::openRegularFile(path)) {
-      if (decodePng(file, image) != 0) {
-        std::fclose(file);
-        failure = "not a PNG image, or a damaged one";
-      }
-    } else {
-      failure = errno != 0 ? std::strerror(errno) : "not a regular file";
+  errno = 0;
+  if (std::FILE* file = platform::openRegularFile(path)) {
+    if (decodePng(file, image) != 0) {
+      std::fclose(file);
+      failure = "not a PNG image, or a damaged one";
     }
   } else {
-    failure = "the path is too long";
+    failure = errno != 0 ? std::strerror(errno) : "not a regular file";
   }
   // Without its picture every glyph or piece draws as a plain box: say why.
   if (failure && reportFailure) {

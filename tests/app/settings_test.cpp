@@ -121,6 +121,46 @@ TEST(Settings, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(loadSettings(dir.path(), warning), (Settings{2, false, false}));
 }
 
+// A settings.ini that is a link into a dotfiles folder stays a link: the
+// file it leads to is replaced, in its own folder (before, the link was
+// replaced by a regular file). A save that fails says why.
+TEST(Settings, ALinkedFileIsWrittenWhereItLeads) {
+  test::TempDir dir;
+  const std::string folder = dir.file("config");
+  const std::string dotfiles = dir.file("dotfiles");
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(dotfiles + "/morvandel");
+  const std::string link = folder + "/settings.ini";
+  const std::string target = dotfiles + "/morvandel/settings.ini";
+  for (const std::string& to : {target, std::string("../dotfiles/morvandel/settings.ini")}) {
+    SCOPED_TRACE(to);
+    std::filesystem::remove(link);
+    std::filesystem::remove(target);
+    std::filesystem::create_symlink(to, link);
+    for (const Settings& s : {Settings{3, false, true}, Settings{2, true, false}}) {
+      std::string error;
+      ASSERT_TRUE(saveSettings(folder, s, error)) << error;
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      EXPECT_EQ(std::filesystem::read_symlink(link), to);
+      std::string warning;
+      EXPECT_EQ(loadSettings(dotfiles + "/morvandel", warning), s);
+      EXPECT_EQ(loadSettings(folder, warning), s);
+    }
+    for (const std::string& f : {folder, dotfiles + "/morvandel"}) {
+      int entries = 0;
+      for (const auto& e : std::filesystem::directory_iterator(f)) entries += e.path().filename() != "settings.ini";
+      EXPECT_EQ(entries, 0) << f;
+    }
+  }
+  // A link into a folder that is not there: the reason is named.
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(dir.file("gone/settings.ini"), link);
+  std::string error;
+  EXPECT_FALSE(saveSettings(folder, Settings{2, false, false}, error));
+  EXPECT_EQ(error, "cannot write " + link + ": No such file or directory");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
 TEST(ConfigFolder, AbsoluteXdgValueElseTheHomesConfig) {
   struct Case {
     const char* xdg;

@@ -48,8 +48,9 @@ TEST(Window, EachScaleOpensAWindowThatManyTimesTheClientArea) {
     SCOPED_TRACE("scale " + std::to_string(scale));
     test::TempDir dir;
     copyData(dir);
-    // Scale 1 is the game with no options at all.
-    const std::string args = scale == 1 ? "" : "MORVANDEL_GAME_ARGS='--scale " + std::to_string(scale) + "'";
+    // Scale 1 is the game with no options at all; a screen every scale fits.
+    const std::string args = "MORVANDEL_XVFB_SCREEN=2600x1960x24 " +
+                             (scale == 1 ? "" : "MORVANDEL_GAME_ARGS='--scale " + std::to_string(scale) + "'");
     test::GameUnderX game(dir, environment(dir, args), test::PointerStart::Resting);
     EXPECT_EQ(game.windowSize(), std::to_string(640 * scale) + "x" + std::to_string(480 * scale));
     const std::string out = game.finish();
@@ -57,6 +58,55 @@ TEST(Window, EachScaleOpensAWindowThatManyTimesTheClientArea) {
     // Without a choice there is nothing to remember; --scale is kept.
     EXPECT_EQ(test::fileExists(dir.file("config/morvandel/settings.ini")), scale != 1);
   }
+}
+
+// Without a window manager nothing moves a window that does not fit: a
+// scale too large for the screen falls back to the largest that fits, with
+// one line on stderr (before, scales 3 and 4 opened windows larger than the
+// screen at negative positions).
+TEST(Window, AScaleLargerThanTheScreenFallsBackToOneThatFits) {
+  for (int scale : {3, 4}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    test::TempDir dir;
+    copyData(dir);
+    const std::string args = "MORVANDEL_XVFB_SCREEN=1400x1000x24 MORVANDEL_GAME_ARGS='--scale " + std::to_string(scale) + "'";
+    test::GameUnderX game(dir, environment(dir, args), test::PointerStart::Resting);
+    EXPECT_EQ(game.windowSize(), "1280x960");
+    const std::string out = game.finish();
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+    const std::string line = "morvandel: scale " + std::to_string(scale) +
+                             " does not fit the screen's usable 1400 x 1000 pixels; using scale 2\n";
+    const std::size_t at = out.find(line);
+    EXPECT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find("does not fit", at + line.size()), std::string::npos) << "one line: " << out;
+    // The player's choice is kept for a larger screen.
+    EXPECT_NE(readText(dir.file("config/morvandel/settings.ini")).find("scale=" + std::to_string(scale)),
+              std::string::npos);
+  }
+}
+
+// With snd/ empty the window opens and closes as usual: one English stderr
+// line for each effect and one for the music, never a message box, which
+// froze the game (nine of them, in Japanese) and kept a close from it.
+TEST(Window, WithoutItsSoundsTheGameRunsSilentAndSaysSoOnStderr) {
+  test::TempDir dir;
+  fs::copy(test::buildDir() + "/img", dir.file("img"), fs::copy_options::recursive);
+  fs::create_directory(dir.file("snd"));
+  test::GameUnderX game(dir, environment(dir, ""), test::PointerStart::Resting);
+  EXPECT_EQ(game.windowSize(), "640x480");
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  for (const char* name : {"hit_1", "hit_2", "hit_3", "hit_4", "hit_5", "bomb", "ground", "levelup", "finish"}) {
+    const std::string line = "morvandel: cannot load " + dir.file("snd/") + name +
+                             ".wav (No such file or directory); playing on without that sound\n";
+    const std::size_t at = out.find(line);
+    EXPECT_NE(at, std::string::npos) << line << out;
+    EXPECT_EQ(out.find(line, at + 1), std::string::npos) << "once: " << line;
+  }
+  EXPECT_NE(out.find("morvandel: cannot play " + dir.file("snd/bgm.ogg") +
+                     " (No such file or directory); playing on without music\n"),
+            std::string::npos)
+      << out;
 }
 
 TEST(Window, FullscreenCoversTheDesktopAndTheChoicesAreKept) {

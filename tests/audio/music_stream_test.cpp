@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 
 #include "audio/audio_files.h"
 #include "audio/music.h"
+#include "audio/ogg_first_stream.h"
 #include "platform/headless.h"
 
 namespace {
@@ -201,6 +206,58 @@ TEST_F(MusicTest, AFileThatIsNoOggStreamLeavesTheMusicOff) {
   notOgg.restart();
   EXPECT_FALSE(notOgg.ok);
   EXPECT_EQ(hl::virtualStreamCount(), 0u);
+}
+
+// A music file that cannot play is one stderr line naming it and why, once
+// however often the stream restarts; a huge or sparse one is refused or
+// cut short without reading it through. Before, a 64 GiB sparse file was
+// read whole by the first-stream scan (53 s before a close was honoured)
+// and nothing reached stderr.
+TEST_F(MusicTest, HugeSparseOrForeignFilesAreOneLineAndNeverReadThrough) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const std::string path = musicPath();
+  const Case cases[] = {
+      {"missing", [](const std::string& p) { std::remove(p.c_str()); }, "No such file or directory"},
+      {"a WAVE file", [](const std::string& p) { test::writeFile(p, audiotest::wavFile(audiotest::tone(0.5, 440))); },
+       "no Ogg data at its start"},
+      {"64 GiB sparse", [](const std::string& p) {
+         test::writeFile(p, {});
+         ASSERT_EQ(truncate(p.c_str(), off_t{64} << 30), 0);
+       }, "larger than any music file can be"},
+      {"400 MiB sparse", [](const std::string& p) {
+         test::writeFile(p, {});
+         ASSERT_EQ(truncate(p.c_str(), off_t{400} << 20), 0);
+       }, "no Ogg data at its start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(path);
+    testing::internal::CaptureStderr();
+    MusicStream music(dir.path());
+    music.restart();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(music.ok);
+    EXPECT_EQ(err, "morvandel: cannot play " + path + " (" + c.reason + "); playing on without music\n");
+    EXPECT_TRUE(hl::messages().empty());
+  }
+
+  // Real music followed by 400 MiB of sparse zeros: the stream ends where
+  // the pages stop, found within the search window, and plays.
+  audiotest::writeMusic(path, 1.0);
+  const auto realLength = static_cast<std::int64_t>(test::readFile(path).size());
+  ASSERT_EQ(truncate(path.c_str(), off_t{400} << 20), 0);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(firstStreamLength(f), realLength);
+  std::fclose(f);
+  testing::internal::CaptureStderr();
+  MusicStream music(dir.path());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(music.ok);
 }
 
 }  // namespace

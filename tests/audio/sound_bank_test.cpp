@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "audio/audio_files.h"
 #include "audio/sound.h"
 #include "platform/headless.h"
@@ -115,13 +117,36 @@ TEST(SoundScale, FactorOneKeepsEverySampleAndOddSizesAreLeftAlone) {
   EXPECT_EQ(out.size(), 2u);
 }
 
-TEST_F(SoundBankTest, AMissingEffectShowsOneMessageAndStaysSilent) {
+// A missing or damaged effect is one English line on stderr naming the file
+// and why, never a message box (before: a modal box in Japanese for each of
+// its voices), and the bank goes on without it.
+TEST_F(SoundBankTest, AMissingOrDamagedEffectIsOneStderrLineAndStaysSilent) {
+  audiotest::writeEffects(dir, 0.05);
+  test::writeText(dir.file("snd/hit_2.wav"), "RIFF....AVI not a wave");
+  test::runCommand("rm '" + dir.file("snd/finish.wav") + "'");
+  testing::internal::CaptureStderr();
+  SoundBank bank(dir.path());
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(hl::messages().empty());
+  EXPECT_EQ(err, "morvandel: cannot load " + dir.file("snd/hit_2.wav") +
+                     " (not a WAVE file); playing on without that sound\n"
+                     "morvandel: cannot load " + dir.file("snd/finish.wav") +
+                     " (No such file or directory); playing on without that sound\n");
+  EXPECT_FALSE(bank.effect(SoundEffectId::Hit2).loaded);
+  EXPECT_FALSE(bank.effect(SoundEffectId::Finish).loaded);
+  EXPECT_EQ(hl::virtualStreamCount(), 23u);
+  bank.play(SoundEffectId::Finish, 1.0f);
+  bank.play(SoundEffectId::LevelUp, 1.0f);
+  EXPECT_EQ(bank.requests().count, 2);
+  EXPECT_EQ(hl::virtualStream(21).writes, 1u);
+}
+
+TEST_F(SoundBankTest, AMissingEffectLeavesTheOthersTheirStreams) {
   audiotest::writeEffects(dir, 0.05);
   test::runCommand("rm '" + dir.file("snd/finish.wav") + "'");
+  testing::internal::CaptureStderr();
   SoundBank bank(dir.path());
-  ASSERT_EQ(hl::messages().size(), 1u);
-  EXPECT_EQ(hl::messages()[0].text, "WAVEファイルを開けません");
-  EXPECT_EQ(hl::messages()[0].caption, "/finish.wav");
+  testing::internal::GetCapturedStderr();
   EXPECT_FALSE(bank.effect(SoundEffectId::Finish).loaded);
   EXPECT_EQ(hl::virtualStreamCount(), 27u);
   bank.play(SoundEffectId::Finish, 1.0f);
@@ -130,9 +155,12 @@ TEST_F(SoundBankTest, AMissingEffectShowsOneMessageAndStaysSilent) {
   EXPECT_EQ(hl::virtualStream(25).writes, 1u);
 }
 
-TEST_F(SoundBankTest, NoFilesAtAllGiveNineMessagesAndASilentBank) {
+TEST_F(SoundBankTest, NoFilesAtAllGiveNineLinesAndASilentBank) {
+  testing::internal::CaptureStderr();
   SoundBank bank(dir.path());
-  EXPECT_EQ(hl::messages().size(), 9u);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(hl::messages().empty());
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 9) << err;
   EXPECT_EQ(hl::virtualStreamCount(), 0u);
   for (int i = 0; i < kSoundEffectCount; ++i) bank.play(static_cast<SoundEffectId>(i), 1.0f);
   EXPECT_EQ(bank.requests().count, 9);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "audio/audio_files.h"
 #include "audio/wav_reader.h"
 #include "platform/headless.h"
@@ -62,28 +64,28 @@ TEST(WavReader, ResultsAndMessagesOnCraftedFiles) {
       {"fact chunk, next id not examined", headThen(cat(chunk("fact", 0, {}), chunk("XXXX", 1, {7}))), 0, nullptr, {7}},
       {"larger format chunk", headThen(chunk("data", 2, {1, 2}), 40), 0, nullptr, {1, 2}},
       {"data size past the end is clipped", headThen(chunk("data", 0xFFFFFFF0u, {1, 2, 3})), 0, nullptr, {1, 2, 3}},
-      {"empty file", {}, -2, "WAVEファイルを指定してください", {}},
-      {"ten bytes", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A'}, -2, "WAVEファイルを指定してください", {}},
+      {"empty file", {}, -2, "not a WAVE file", {}},
+      {"ten bytes", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A'}, -2, "not a WAVE file", {}},
       {"not WAVE", cat(Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}, Bytes{'A', 'V', 'I', ' ', 0, 0, 0, 0}), -2,
-       "WAVEファイルを指定してください", {}},
-      {"float samples", withFormatTag(3), -3, "PCM形式のWAVEファイルを指定してください", {}},
-      {"extensible format", withFormatTag(65534), -3, "PCM形式のWAVEファイルを指定してください", {}},
+       "not a WAVE file", {}},
+      {"float samples", withFormatTag(3), -3, "not PCM samples", {}},
+      {"extensible format", withFormatTag(65534), -3, "not PCM samples", {}},
       {"LIST before data", headThen(cat(chunk("LIST", 4, {0, 0, 0, 0}), chunk("data", 2, {1, 2}))), -4,
-       "非対応のWAVEファイルです", {}},
+       "an unsupported or damaged WAVE layout", {}},
       {"format chunk past the end", [] {
          Bytes b = headThen({}, 16);
          b.resize(b.size() - 4);
          return b;
        }(),
-       -4, "非対応のWAVEファイルです", {}},
+       -4, "an unsupported or damaged WAVE layout", {}},
       {"format size near 2^32", [] {
          Bytes b = audiotest::wavFile({1, 2});
          b[16] = b[17] = b[18] = b[19] = 0xFF;
          return b;
        }(),
-       -4, "非対応のWAVEファイルです", {}},
-      {"file ends in the data chunk head", headThen({'d', 'a', 't', 'a', 2}), -4, "非対応のWAVEファイルです", {}},
-      {"fact size past the end", headThen(chunk("fact", 0xFFFFFFFFu, {0, 0})), -4, "非対応のWAVEファイルです", {}},
+       -4, "an unsupported or damaged WAVE layout", {}},
+      {"file ends in the data chunk head", headThen({'d', 'a', 't', 'a', 2}), -4, "an unsupported or damaged WAVE layout", {}},
+      {"fact size past the end", headThen(chunk("fact", 0xFFFFFFFFu, {0, 0})), -4, "an unsupported or damaged WAVE layout", {}},
   };
   test::TempDir dir;
   for (const Case& c : cases) {
@@ -92,27 +94,48 @@ TEST(WavReader, ResultsAndMessagesOnCraftedFiles) {
     test::writeFile(path, c.file);
     platform::headless::clearMessages();
     WaveData wave;
-    EXPECT_EQ(readWaveFile(path, wave), c.result);
+    std::string reason;
+    EXPECT_EQ(readWaveFile(path, wave, reason), c.result);
+    EXPECT_TRUE(messages().empty());  // never a message box
     if (c.message) {
-      ASSERT_EQ(messages().size(), 1u);
-      EXPECT_EQ(messages()[0].text, c.message);
-      EXPECT_EQ(messages()[0].caption, path);
+      EXPECT_EQ(reason, c.message);
     } else {
-      EXPECT_TRUE(messages().empty());
       EXPECT_EQ(wave.data, c.data);
     }
   }
 }
 
-TEST(WavReader, MissingFileShowsItsNameFromTheLastSeparator) {
+TEST(WavReader, MissingFileGivesTheSystemsReason) {
   test::TempDir dir;
   platform::headless::clearMessages();
   WaveData wave;
-  EXPECT_EQ(readWaveFile(dir.file("hit_1.wav"), wave), -1);
-  EXPECT_EQ(readWaveFile(dir.path(), wave), -1);  // a folder is no file
-  ASSERT_EQ(messages().size(), 2u);
-  EXPECT_EQ(messages()[0].text, "WAVEファイルを開けません");
-  EXPECT_EQ(messages()[0].caption, "/hit_1.wav");
+  std::string reason;
+  EXPECT_EQ(readWaveFile(dir.file("hit_1.wav"), wave, reason), -1);
+  EXPECT_EQ(reason, "No such file or directory");
+  EXPECT_EQ(readWaveFile(dir.path(), wave, reason), -1);  // a folder is no file
+  EXPECT_EQ(reason, "not a regular file");
+  EXPECT_TRUE(messages().empty());
+}
+
+// However large the file claims or is, no more than the bound is read: a
+// 4 GiB sparse file is refused after 16 MiB (before, it was read whole,
+// 4.2 GB of memory), and a file just within the bound still plays.
+TEST(WavReader, FilesLargerThanAnyEffectAreNotRead) {
+  test::TempDir dir;
+  const std::string path = dir.file("hit_1.wav");
+  {
+    Bytes head = audiotest::wavFile({1, 2, 3, 4});
+    test::writeFile(path, head);
+    ASSERT_EQ(truncate(path.c_str(), off_t{4} << 30), 0);
+  }
+  WaveData wave;
+  std::string reason;
+  EXPECT_EQ(readWaveFile(path, wave, reason), WaveTooLarge);
+  EXPECT_EQ(reason, "larger than any sound effect can be");
+  EXPECT_TRUE(wave.data.empty());
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kMaxWaveFileBytes)), 0);
+  EXPECT_EQ(readWaveFile(path, wave, reason), WaveOk);
+  EXPECT_EQ(wave.data.size(), 4u);  // the data chunk says 4 bytes
 }
 
 TEST(WavReader, FormatTakesTheFirst18BytesAndRecomputesTheByteRate) {

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <sstream>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "game/files.h"
+#include "game/spawning.h"
 #include "game_harness.h"
 
 namespace {
@@ -56,6 +58,15 @@ std::vector<std::string> namesIn(const std::string& folder) {
   return names;
 }
 
+// The lines of `text` that name `word` (a start without data files also
+// says which sounds are missing).
+int linesNaming(const std::string& text, const std::string& word) {
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) n += line.find(word) != std::string::npos;
+  return n;
+}
+
 // Creates the game over prepared files, as at start-up.
 struct Files : ::testing::Test {
   GameHarness h{false};
@@ -79,8 +90,8 @@ TEST_F(Files, ScoreFileLengths) {
   for (const Case& c : cases) {
     Bytes b;
     for (int i = 0; b.size() < c.bytes; ++i) {
-      putInt32(b, 1000 - i);
-      putInt32(b, i);
+      putInt32(b, 1000 - 10 * i);
+      putInt32(b, i + 1);
     }
     b.resize(c.bytes);
     test::writeFile(score(), b);
@@ -88,20 +99,92 @@ TEST_F(Files, ScoreFileLengths) {
     const auto entries = scoresOf(*h.game);
     ASSERT_EQ(entries.size(), c.entries) << c.bytes;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-      EXPECT_EQ(entries[i], std::make_pair(1000 - static_cast<int>(i), static_cast<int>(i)));
+      EXPECT_EQ(entries[i], std::make_pair(1000 - 10 * static_cast<int>(i), static_cast<int>(i) + 1));
     }
   }
 }
 
 TEST_F(Files, RecordsAreLittleEndianFieldByField) {
-  test::writeFile(score(), {0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF});
+  test::writeFile(score(), {0x00, 0xC2, 0xEB, 0x0B, 0x03, 0x02, 0x01, 0x00});
   h.make();
-  EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{0x12345678, -1}}));
-  h.game->score = 7;
+  EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{200000000, 0x010203}}));
+  h.game->score = 0x0260;
   h.game->level = 0x0102;
   recordRun(*h.game);
-  EXPECT_EQ(test::readFile(score()), (Bytes{0x78, 0x56, 0x34, 0x12, 0xFF, 0xFF, 0xFF, 0xFF,  //
-                                            7, 0, 0, 0, 0x02, 0x01, 0, 0}));
+  EXPECT_EQ(test::readFile(score()), (Bytes{0x00, 0xC2, 0xEB, 0x0B, 0x03, 0x02, 0x01, 0x00,  //
+                                            0x60, 0x02, 0, 0, 0x02, 0x01, 0, 0}));
+}
+
+// Rows no run can produce (negative points, points that are no whole
+// number of tens, a level outside 1 to the highest one play reaches) are not
+// trusted: the file is kept beside as score.dat.damaged, one stderr line
+// says so, and the table goes on with the other rows. Before, every row
+// counted, and a 2147483647 row blocked every new first place.
+TEST_F(Files, RowsNoRunCanProduceAreSetAside) {
+  const int top = highestReachableLevel();
+  ASSERT_GT(top, 50000);  // cleared is an int: about 0.4 L^2 clears reach level L
+  ASSERT_LT(top, 100000);
+  struct Case {
+    std::vector<std::pair<int, int>> rows;
+    std::vector<std::pair<int, int>> real;
+  };
+  const Case cases[] = {
+      {{{2147483647, 1000000000}, {500, 5}}, {{500, 5}}},
+      {{{2147483647, 1}, {500, 5}}, {{500, 5}}},
+      {{{900, 9}, {-10, 2}, {500, 5}}, {{900, 9}, {500, 5}}},
+      {{{900, 0}, {905, 9}, {500, -1}}, {}},
+      {{{2147483640, top}, {10, 1}, {0, top + 1}}, {{2147483640, top}, {10, 1}}},
+  };
+  for (const Case& c : cases) {
+    const Bytes damaged = scoreBytes(c.rows);
+    test::writeFile(score(), damaged);
+    std::remove(h.dir.file("score.dat.damaged").c_str());
+    testing::internal::CaptureStderr();
+    h.make();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scoresOf(*h.game), c.real);
+    EXPECT_EQ(test::readFile(h.dir.file("score.dat.damaged")), damaged);
+    EXPECT_EQ(test::readFile(score()), scoreBytes(c.real));
+    EXPECT_EQ(linesNaming(err, "score.dat"), 1) << err;
+    EXPECT_NE(err.find("score.dat.damaged"), std::string::npos) << err;
+  }
+
+  // A real table is left alone, and the same start again says nothing.
+  testing::internal::CaptureStderr();
+  h.make();
+  EXPECT_EQ(linesNaming(testing::internal::GetCapturedStderr(), "score.dat"), 0);
+
+  // The impossible first place no longer blocks a new one, and its replay goes.
+  test::writeFile(score(), scoreBytes({{2147483647, 1}, {100, 2}}));
+  test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
+  testing::internal::CaptureStderr();
+  h.make();
+  testing::internal::GetCapturedStderr();
+  h.game->score = 500;
+  h.game->level = 3;
+  for (int i = 1; i <= 3; ++i) h.game->replay->append()->frame = i;
+  EXPECT_TRUE(recordRun(*h.game));
+  EXPECT_EQ(h.game->newRank, 0);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{500, 3}, {100, 2}}));
+  EXPECT_EQ(test::readFile(replay()).size(), 24u);
+}
+
+// A huge sparse table reads as rows of zeros at level 0: it is set aside
+// by a rename (not copied) and the table starts empty.
+TEST_F(Files, AHugeSparseTableIsSetAsideWhole) {
+  {
+    std::FILE* f = std::fopen(score().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(ftruncate(fileno(f), off_t{64} << 30), 0);
+    std::fclose(f);
+  }
+  testing::internal::CaptureStderr();
+  h.make();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(scoresOf(*h.game).empty());
+  EXPECT_EQ(std::filesystem::file_size(h.dir.file("score.dat.damaged")), std::uintmax_t{64} << 30);
+  EXPECT_TRUE(test::readFile(score()).empty());
+  EXPECT_EQ(linesNaming(err, "score.dat"), 1) << err;
 }
 
 TEST_F(Files, RecordRunPlacesBehindEqualScores) {
@@ -139,6 +222,7 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   e->keys = 0x0203;
   e->reserved = 0xFFFF;  // never written
   h.game->score = 100;
+  h.game->level = 1;
   recordRun(*h.game);
   EXPECT_EQ(h.game->newRank, 1);
   EXPECT_EQ(h.game->replayExists, 1);
@@ -157,7 +241,7 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_TRUE(test::fileExists(replay()));
   EXPECT_TRUE(test::readFile(replay()).empty());
-  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 0}, {900, 9}, {200, 0}, {100, 0}}));
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 1}, {900, 9}, {200, 1}, {100, 1}}));
 }
 
 TEST_F(Files, FirstRunWritesOneRecord) {
@@ -330,6 +414,7 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
 TEST_F(Files, WritesLeaveNoTemporaryFilesBehind) {
   h.make();
   h.game->score = 10;
+  h.game->level = 1;
   h.game->replay->append()->keys = 1;
   recordRun(*h.game);
   recordRun(*h.game);

@@ -36,6 +36,7 @@ struct SaveFolder : ::testing::Test {
     h.game->saveFolder = folder;
     h.game->createSaveFolder = true;
     h.game->score = 70;
+    h.game->level = 1;
     h.game->replay->append()->keys = 1;
     recordFinishedRun(*h.game);
   }

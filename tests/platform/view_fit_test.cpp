@@ -61,4 +61,19 @@ TEST(ViewFit, WindowPositionsMapBackToClientPixels) {
   }
 }
 
+TEST(ViewFit, TheLargestScaleThatFitsTheArea) {
+  struct Case {
+    int requested, areaWidth, areaHeight, scale;
+  };
+  const Case cases[] = {
+      {1, 1920, 1080, 1}, {2, 1920, 1080, 2}, {3, 1920, 1080, 2}, {4, 1920, 1080, 2},
+      {4, 2560, 1440, 3}, {4, 3840, 2160, 4}, {3, 1280, 959, 1}, {2, 1280, 960, 2},
+      {4, 800, 600, 1},   {2, 600, 400, 1},   {3, 0, 0, 3},       {0, 1920, 1080, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::fittingScale(c.requested, 640, 480, c.areaWidth, c.areaHeight), c.scale)
+        << c.requested << " on " << c.areaWidth << "x" << c.areaHeight;
+  }
+}
+
 }  // namespace

@@ -279,10 +279,10 @@ TEST_F(TextureTest, RendererLoadsThreeSlotsWithTheirFiltersAndAMissingPanelSheet
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(TextureTest, MissingDamagedOrOverlongPathsGiveEmptyTextures) {
+TEST_F(TextureTest, MissingOrDamagedFilesGiveEmptyTexturesAndLongPathsLoad) {
   test::TempDir dir;
-  // A folder whose data path does not fit the 512-byte path buffer, with a
-  // good image in it: it must count as missing, not be read from a cut path.
+  // A data folder deeper than 512 bytes loads like any other (no fixed
+  // path buffer; before, it counted as missing).
   std::string deep = dir.path();
   while (deep.size() < 560) deep += "/" + std::string(120, 'd');
   std::filesystem::create_directories(deep + "/img");
@@ -294,7 +294,9 @@ TEST_F(TextureTest, MissingDamagedOrOverlongPathsGiveEmptyTextures) {
   test::writeFile(dir.file("img/panel.png"), truncated);
 
   std::uint32_t slot = 0;
-  for (const std::string& folder : {deep, dir.path(), dir.file("nowhere")}) {
+  createTexture(slot, MinFilter::Linear, deep, "panel.png");
+  EXPECT_EQ(size(slot), (std::array<GLint, 2>{8, 8}));
+  for (const std::string& folder : {dir.path(), dir.file("nowhere")}) {
     SCOPED_TRACE(folder.size());
     const std::uint32_t before = slot;
     createTexture(slot, MinFilter::Linear, folder, "panel.png");

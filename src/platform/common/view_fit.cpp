@@ -1,5 +1,7 @@
 #include "platform/view_fit.h"
 
+#include <algorithm>
+
 #include <cstdint>
 
 namespace platform {
@@ -32,6 +34,14 @@ int areaToPicture(int areaPosition, int viewOffset, int viewLength, int pictureL
   std::int64_t q = scaled / viewLength;
   if (scaled % viewLength != 0 && scaled < 0) q -= 1;
   return static_cast<int>(q);
+}
+
+int fittingScale(int requested, int clientWidth, int clientHeight, int areaWidth, int areaHeight) {
+  const int wanted = requested < 1 ? 1 : requested;
+  if (areaWidth <= 0 || areaHeight <= 0 || clientWidth <= 0 || clientHeight <= 0) return wanted;
+  int fits = std::min(areaWidth / clientWidth, areaHeight / clientHeight);
+  if (fits < 1) fits = 1;
+  return std::min(wanted, fits);
 }
 
 }  // namespace platform

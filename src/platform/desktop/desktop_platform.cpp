@@ -11,6 +11,7 @@
 #include "platform/desktop/gamepads.h"
 #include "platform/desktop/pointer_baseline.h"
 #include "platform/platform.h"
+#include "platform/view_fit.h"
 
 namespace platform {
 
@@ -157,9 +158,28 @@ bool startVideo() {
   return started;
 }
 
+// SDL tries Wayland where no compositor was named too, and the Wayland
+// library then prints a line of its own before the game's ("XDG_RUNTIME_DIR
+// is invalid or not set"). Without WAYLAND_DISPLAY the game leaves Wayland
+// out of SDL's drivers; a player's own SDL_VIDEODRIVER still wins, since
+// the environment overrides a hint.
+void skipWaylandWithoutACompositor() {
+  const char* compositor = SDL_getenv("WAYLAND_DISPLAY");
+  if (compositor && *compositor) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || SDL_strcasecmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 // SDL's video on a display the player can see; false (video stopped again)
 // when it cannot start or would show nothing.
 bool startVisibleVideo(std::string& error) {
+  skipWaylandWithoutACompositor();
   if (!startVideo()) {
     error = SDL_GetError();
     return false;
@@ -176,9 +196,25 @@ bool startVisibleVideo(std::string& error) {
   return true;
 }
 
+// The request with a window scale that fits the first display's usable area
+// (without the panels a desktop keeps): a larger window would open partly
+// off the screen, at negative positions where no window manager moves it.
+// One line on stderr says when the scale falls back.
+WindowRequest fittedToTheScreen(const WindowRequest& request) {
+  WindowRequest fitted = request;
+  SDL_Rect usable{};
+  if (request.fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) return fitted;
+  fitted.scale = fittingScale(request.scale, request.clientWidth, request.clientHeight, usable.w, usable.h);
+  if (fitted.scale < request.scale) {
+    std::fprintf(stderr, "morvandel: scale %d does not fit the screen's usable %d x %d pixels; using scale %d\n",
+                 request.scale, usable.w, usable.h, fitted.scale);
+  }
+  return fitted;
+}
+
 }  // namespace
 
-bool openWindow(const WindowRequest& request, std::string& error) {
+bool openWindow(const WindowRequest& wanted, std::string& error) {
   // Under X the window reaches the GL driver through EGL, not GLX: SDL's
   // GLX start makes and drops a context of its own only to read the
   // extensions, a quarter of the launch on a software rasteriser, and the
@@ -188,6 +224,7 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   const bool chooseInterface = !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
   if (chooseInterface) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (!startVisibleVideo(error)) return false;
+  const WindowRequest request = fittedToTheScreen(wanted);
   // Before the window shows: a move the player makes once it is up is then
   // never taken for where the pointer rested.
   desktop::notePointerAtOpen();
