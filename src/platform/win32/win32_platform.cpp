@@ -4,12 +4,14 @@
 #include <windowsx.h>
 #include <mmsystem.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
 #include "platform/event_queue.h"
 #include "platform/platform.h"
+#include "platform/view_fit.h"
 #include "platform/win32/gamepads.h"
 #include "platform/win32_common/wide.h"
 #include "platform/win32_common/window_messages.h"
@@ -170,9 +172,29 @@ bool keyDown(Key key) {
 
 std::uint32_t padControls() { return win32::glWindowHandle() ? win32::xinputControls() : 0; }
 
-bool openWindow(const WindowRequest& request, std::string& error) {
+namespace {
+
+// The request with a window scale that fits the primary monitor's work area
+// (without the task bar): a larger window would open partly off the screen.
+// One line on stderr says when the scale falls back.
+WindowRequest fittedToTheScreen(const WindowRequest& request) {
+  WindowRequest fitted = request;
+  RECT work{};
+  if (request.fullscreen || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return fitted;
+  const int usableWidth = work.right - work.left, usableHeight = work.bottom - work.top;
+  fitted.scale = fittingScale(request.scale, request.clientWidth, request.clientHeight, usableWidth, usableHeight);
+  if (fitted.scale < request.scale) {
+    std::fprintf(stderr, "morvandel: scale %d does not fit the screen's usable %d x %d pixels; using scale %d\n",
+                 request.scale, usableWidth, usableHeight, fitted.scale);
+  }
+  return fitted;
+}
+
+}  // namespace
+
+bool openWindow(const WindowRequest& wanted, std::string& error) {
   win32::setMessageHandler(handleMessage);
-  return openGlWindow(request, true, error);
+  return openGlWindow(fittedToTheScreen(wanted), true, error);
 }
 int windowSamples() { return glWindowSamples(); }
 bool softwareRasteriser() { return glWindowSoftware(); }
