@@ -48,7 +48,10 @@ test:
 
 # The limits hold for any one test on two busy cores; the tests that run the
 # real game in real time carry a longer limit of their own (tests/CMakeLists.txt).
-test-release: build windows
+# The Windows build too, for the wine tests: after the Linux build, which
+# it takes its data from (never two builds in one folder at once).
+test-release: build
+	$(MAKE) windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The sanitizer build also checks that its runs equal the optimised build's.
