@@ -136,7 +136,9 @@ TEST(SharedFolder, ASaveKilledAtAnyFileStepLeavesAMatchingPair) {
   ASSERT_EQ(test::runCommand(sim + folder + " --keys " + test::quoted(dir.file("short.keys")) + " --frames 2100 >/dev/null"), 0);
   const SavePair before = pairIn(dir);
   const std::string steps = "link,linkat,rename,renameat,renameat2,unlink,unlinkat,fsync,fdatasync,write";
-  ASSERT_EQ(test::runCommand("strace -f -o " + test::quoted(dir.file("steps.log")) + " -e trace=" + steps + " " + newRun), 0);
+  // The leak checker of a sanitizer build cannot work under ptrace.
+  const std::string strace = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -o ";
+  ASSERT_EQ(test::runCommand(strace + test::quoted(dir.file("steps.log")) + " -e trace=" + steps + " " + newRun), 0);
   const SavePair after = pairIn(dir);
   ASSERT_NE(after.table, before.table);
   ASSERT_NE(after.replay, before.replay);
@@ -163,7 +165,7 @@ TEST(SharedFolder, ASaveKilledAtAnyFileStepLeavesAMatchingPair) {
         fs::remove(dir.file(name));
       }
       putPair(dir, before);
-      const int status = test::runCommand("strace -f -o /dev/null -e trace=" + call + " -e inject=" + call +
+      const int status = test::runCommand(strace + "/dev/null -e trace=" + call + " -e inject=" + call +
                                           ":signal=KILL:when=" + std::to_string(n) + " " + newRun);
       kills += status != 0;
       std::string out;
