@@ -64,10 +64,11 @@ class AudioStream {
   }
 
  private:
+  // One buffer slot: its header and the bytes it plays.
   struct Slot {
-    WAVEHDR header{};
-    std::vector<std::uint8_t> bytes;
-    bool prepared = false;
+    WAVEHDR header{};                 // points into `bytes` while prepared
+    std::vector<std::uint8_t> bytes;  // PCM of the stream's format, whole frames
+    bool prepared = false;            // written and not yet given back
   };
 
   void unprepare(Slot& slot) {
@@ -76,17 +77,18 @@ class AudioStream {
     slot.prepared = false;
   }
 
-  HWAVEOUT device_;
-  std::uint16_t blockAlign_;
+  HWAVEOUT device_;           // the stream's own output device handle
+  std::uint16_t blockAlign_;  // bytes per frame
   std::vector<Slot> slots_;
 };
 
 namespace {
 
+// What applies to every stream at once.
 struct Mixer {
-  std::vector<AudioStream*> open;
-  bool muted = false;
-  bool paused = false;
+  std::vector<AudioStream*> open;  // the streams open now, not owned here
+  bool muted = false;              // every stream at zero volume
+  bool paused = false;             // every stream stopped where it stood
 };
 
 Mixer& mixer() {

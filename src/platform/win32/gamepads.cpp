@@ -62,8 +62,9 @@ std::uint32_t controlsOf(const XINPUT_GAMEPAD& pad) {
   return held;
 }
 
+// XInput's four pad slots.
 struct Slots {
-  int waits[XUSER_MAX_COUNT] = {};  // reads left before an empty slot is asked again
+  int waits[XUSER_MAX_COUNT] = {};  // reads of the pads left before an empty slot is asked again
 };
 
 Slots& slots() {

@@ -27,18 +27,19 @@ constexpr DWORD kFullscreenStyle = WS_POPUP;
 constexpr wchar_t kClassName[] = L"Windows";
 constexpr wchar_t kProbeClassName[] = L"Dummy";
 
+// The one game window (or the simulator's hidden one) and what it holds.
 struct WindowState {
-  HWND window = nullptr;
-  HDC dc = nullptr;
-  HGLRC context = nullptr;
-  HICON icon = nullptr;
-  int samples = 0;
-  bool software = false;
-  int clientWidth = 0;   // the picture's size in pixels
-  int clientHeight = 0;
-  bool fullscreen = false;
-  RECT windowedRect{};   // the window's outer rectangle before fullscreen
-  win32::MessageHandler handler = nullptr;
+  HWND window = nullptr;      // null while none is open
+  HDC dc = nullptr;           // the window's own device context, kept while it lives
+  HGLRC context = nullptr;    // current on the game thread while the window lives
+  HICON icon = nullptr;       // the window's icon made from the request's pixels, or null
+  int samples = 0;            // samples per pixel of the format chosen (0: not multisampled)
+  bool software = false;      // the context draws on the CPU
+  int clientWidth = 0;        // the picture's size, pixels
+  int clientHeight = 0;       // pixels
+  bool fullscreen = false;    // borderless over its monitor now
+  RECT windowedRect{};        // screen pixels: the outer rectangle before fullscreen
+  win32::MessageHandler handler = nullptr;  // the twin's message hook, or null
 };
 
 WindowState& state() {
@@ -76,8 +77,8 @@ bool softwareRenderer() {
 }
 
 struct FormatChoice {
-  int format = 0;   // 0: none found through the extension
-  int samples = 0;
+  int format = 0;   // the pixel format index; 0: none found through the extension
+  int samples = 0;  // samples per pixel of that format
 };
 
 // The multisampled format through a throwaway context on a hidden probe
