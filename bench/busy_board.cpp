@@ -29,7 +29,8 @@ void buildBusyBoard(Game& game) {
   game.mode = GameMode::Play;
   for (int level = 0; level < 21; ++level) {
     game.cleared = game.nextLevelAt;
-    tryLevelUp(game);
+    TickOutput ignored;
+    tryLevelUp(game, ignored);
   }
   for (List<Panel>* p = game.panels->head->next.get(); p; p = p->next.get()) p->offsetX = 0;
   game.playTicks = 100;
@@ -55,18 +56,18 @@ BusyBoardGame::BusyBoardGame(bool withRenderer) {
     error_ = "no temporary folder";
     return;
   }
-  GameOptions options;
+  SessionOptions options;
   options.withRenderer = withRenderer;
   options.dataFolder = platform::programFolder();
-  options.saveFolder = saveFolder_;
-  game_ = createGame(options);
-  buildBusyBoard(*game_);
+  options.game.saveFolder = saveFolder_;
+  session_ = std::make_unique<Session>(options);
+  buildBusyBoard(session_->game());
 }
 
 BusyBoardGame::~BusyBoardGame() {
-  game_.reset();
+  session_.reset();
   std::error_code ec;
   if (!saveFolder_.empty()) std::filesystem::remove_all(saveFolder_, ec);
 }
 
-void BusyBoardGame::rebuild() { buildBusyBoard(*game_); }
+void BusyBoardGame::rebuild() { buildBusyBoard(session_->game()); }

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "app/session.h"
 #include "game/game.h"
+#include "game/tick.h"
 
 // The keys of every benchmarked tick: the action held, the flaps closed.
 constexpr KeyMask kBusyBoardKeys = keyBit(KeySpace);
@@ -23,11 +25,15 @@ class BusyBoardGame {
   // Builds the busy board anew (untimed between measured batches).
   void rebuild();
 
-  Game* game() { return game_.get(); }
+  // One tick with kBusyBoardKeys, acted on as the game's loop acts on it.
+  void tick() { session_->tick(TickCommand{kBusyBoardKeys, false, 0, 0}); }
+
+  Game* game() { return session_ ? &session_->game() : nullptr; }
+  Session* session() { return session_.get(); }
   const std::string& error() const { return error_; }
 
  private:
   std::string saveFolder_;
   std::string error_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<Session> session_;
 };

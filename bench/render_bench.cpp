@@ -8,7 +8,6 @@
 #include <string>
 
 #include "busy_board.h"
-#include "game/frame_fill.h"
 #include "platform/platform.h"
 #include "render/renderer.h"
 
@@ -19,8 +18,8 @@ constexpr int kFramesPerBoard = 12;  // the board is rebuilt (untimed) after thi
 // One frame drawn and presented, and waited for: the offscreen window's swap
 // neither flushes nor waits (a window's does), so without the wait frames
 // would pile up in the driver's queue and be counted in later iterations.
-void drawWhole(Game& game) {
-  game.renderer->drawFrame(frameOf(game));
+void drawWhole(Session& session) {
+  session.draw(session.frame());
   glFinish();
 }
 
@@ -54,9 +53,8 @@ std::unique_ptr<BusyBoardGame> drawnBoard(benchmark::State& state) {
 void BM_DrawFrame(benchmark::State& state) {
   const std::unique_ptr<BusyBoardGame> bench = drawnBoard(state);
   if (!bench) return;
-  Game& game = *bench->game();
-  for (int i = 0; i < 3; ++i) runTick(game, kBusyBoardKeys);  // blocks landed, a chain running
-  for (auto _ : state) drawWhole(game);
+  for (int i = 0; i < 3; ++i) bench->tick();  // blocks landed, a chain running
+  for (auto _ : state) drawWhole(*bench->session());
 }
 // The driver draws on threads of its own: wall time, and the CPU time of
 // every thread of the process.
@@ -71,8 +69,8 @@ void BM_TitleFrame(benchmark::State& state) {
   resetRun(game);  // the fresh board the title shows, as after Esc
   game.mode = GameMode::Title;
   game.modeTicks = 0;
-  for (int i = 0; i < 90; ++i) runTick(game, 0);
-  for (auto _ : state) drawWhole(game);
+  for (int i = 0; i < 90; ++i) bench->session()->tick(TickCommand{});
+  for (auto _ : state) drawWhole(*bench->session());
 }
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -83,8 +81,8 @@ void BM_FastForwardFrame(benchmark::State& state) {
   int frames = 0;
   long long blocks = 0;
   for (auto _ : state) {
-    for (int tick = 0; tick < 10; ++tick) runTick(game, kBusyBoardKeys);
-    drawWhole(game);
+    for (int tick = 0; tick < 10; ++tick) bench->tick();
+    drawWhole(*bench->session());
     blocks += game.blockCount;
     if (++frames == kFramesPerBoard || game.mode != GameMode::Play) {
       state.PauseTiming();

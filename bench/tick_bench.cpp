@@ -19,7 +19,7 @@ void BM_TickBusyBoard(benchmark::State& state) {
   int ticks = 0;
   long long blocks = 0, chained = 0;
   for (auto _ : state) {
-    runTick(*game, kBusyBoardKeys);
+    bench.tick();
     blocks += game->blockCount;
     chained += game->chainActive;
     if (++ticks == kTicksPerBoard || game->mode != GameMode::Play) {

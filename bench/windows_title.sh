@@ -35,7 +35,14 @@ env GALLIUM_HUD=fps GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_D
   ${PIN:+taskset -c $PIN} wine "$GAME" >"$WORK/game.log" 2>&1 &
 game=$!
 xdotool mousemove 0 0
-timeout 60 xdotool search --sync --onlyvisible --name '^Morvandel$' >/dev/null || { echo "no window" >&2; exit 1; }
+# Searched again until it is there (a search fails when a window it walks goes).
+wid=""
+for _ in $(seq 1 600); do
+  wid=$(xdotool search --onlyvisible --name '^Morvandel$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || { echo "no window" >&2; exit 1; }
 sleep 3  # past start-up and the title's fade
 server=$(pgrep -n wineserver)  # "wineserver64" on Debian
 t0=$(now); g0=$(cpu "$game"); s0=$(cpu "$server")

@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "fuzz_folder.h"
+#include "app/session.h"
 #include "game/game.h"
+#include "game/tick.h"
 
 namespace {
 
@@ -17,22 +19,23 @@ namespace {
 // fuzzer's events steer within them.
 constexpr int kTicks = 600;
 
-Game& sharedGame() {
-  static const std::unique_ptr<Game> game = [] {
-    GameOptions options;
+Session& sharedSession() {
+  static const std::unique_ptr<Session> session = [] {
+    SessionOptions options;
     options.withRenderer = false;
     options.dataFolder = fuzz::folder();
-    options.saveFolder = fuzz::folder();
-    return createGame(options);
+    options.game.saveFolder = fuzz::folder();
+    return std::make_unique<Session>(options);
   }();
-  return *game;
+  return *session;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::writeInput(fuzz::folder() + "/replay.dat", data, size);
-  Game& game = sharedGame();
+  Session& session = sharedSession();
+  Game& game = session.game();
   // Back at the title with "HISCORE REPLAY" chosen by a tap, as a player
   // would choose it after any run.
   game.mode = GameMode::Title;
@@ -42,11 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   game.lastActionHold = 1;
   game.escapeLatch = 0;
   game.modeTicks = 5;
-  runTick(game, 0);
+  session.tick(TickCommand{});
   if (game.replaying != 1 || game.mode != GameMode::Play) std::abort();
-  std::size_t events = 0;
-  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) ++events;
-  if (events != size / 8) std::abort();
-  for (int i = 0; i < kTicks && game.mode == GameMode::Play; ++i) runTick(game, 0);
+  if (game.replay.size() - 1 != size / 8) std::abort();
+  for (int i = 0; i < kTicks && game.mode == GameMode::Play; ++i) session.tick(TickCommand{});
   return 0;
 }

@@ -20,15 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   static std::unique_ptr<Game> game = [&] {
     GameOptions options;
-    options.withRenderer = false;
-    options.dataFolder = dir;  // no data files: silent and quick
     options.saveFolder = dir;
     return createGame(options);
   }();
   loadScores(*game);
   int entries = 0;
-  for (const List<ScoreEntry>* e = game->scores->next.get(); e; e = e->next.get()) {
-    if (!scoreRowCanBeReal(e->score, e->level)) std::abort();
+  for (const ScoreEntry& e : game->scores) {
+    if (!scoreRowCanBeReal(e.score, e.level)) std::abort();
     ++entries;
   }
   int real = 0;
@@ -42,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (entries != real) std::abort();
   game->score = size > 0 ? data[0] * 1000 : 0;
   game->level = 1;
-  recordRun(*game);
+  recordRun(*game, ScoreEntry{game->score, game->level});
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) std::abort();
   std::fseek(f, 0, SEEK_END);

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "game/frame_fill.h"
 #include "platform/audio.h"
-#include "render/renderer.h"
 
 Comforts::Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder)
     : settings_(settings), remembered_(remembered), folder_(std::move(settingsFolder)) {
@@ -44,16 +42,15 @@ void Comforts::command(Game& game, platform::Command command) {
   }
 }
 
-void Comforts::frameStep(Game& game, KeyMask keys) {
-  if (paused_ && (keys & keyBit(KeyEscape))) setPaused(false);
-  if (!paused_) {
-    ::frameStep(game, keys);
-    return;
-  }
-  if (!game.renderer) return;
-  Frame frame = frameOf(game);
-  frame.paused = true;
-  game.renderer->drawFrame(frame);
+bool Comforts::frameStep(Session& session, const TickCommand& command, int framesPerSecond) {
+  if (paused_ && (command.keys & keyBit(KeyEscape))) setPaused(false);
+  const bool ticked = !paused_;
+  if (ticked) session.runFrame(command);
+  Frame frame = session.frame();
+  frame.framesPerSecond = framesPerSecond;
+  frame.paused = paused_;
+  session.draw(frame);
+  return ticked;
 }
 
 void Comforts::remember() {

@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "app/session.h"
 #include "app/settings.h"
 #include "game/game.h"
+#include "game/tick.h"
 #include "platform/platform.h"
 
 class Comforts {
@@ -23,10 +25,12 @@ class Comforts {
   // and F11 are remembered at once.
   void command(Game& game, platform::Command command);
 
-  // One frame. Paused: no tick runs and the frozen picture is drawn under
-  // "PAUSE". Esc ends a pause, and its ticks then take it as always (back to
-  // the title on release).
-  void frameStep(Game& game, KeyMask keys);
+  // One frame: the session's ticks (the first with `command`), then the
+  // picture with the frame rate `framesPerSecond`. Paused: no tick runs and
+  // the frozen picture is drawn under "PAUSE". Esc ends a pause, and its
+  // ticks then take it as always (back to the title on release). Returns
+  // whether ticks ran.
+  bool frameStep(Session& session, const TickCommand& command, int framesPerSecond);
 
   // Writes the settings if they differ from what the file holds; a failure
   // is one line on stderr and nothing else.

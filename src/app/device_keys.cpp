@@ -1,6 +1,5 @@
 #include "app/device_keys.h"
 
-#include "game/shell.h"
 #include "platform/platform.h"
 
 namespace {
@@ -36,12 +35,12 @@ constexpr PadBinding kPad[] = {
 
 }  // namespace
 
-KeyMask readDeviceKeys() {
+KeyMask readDeviceKeys(bool buttonDown) {
   KeyMask mask = 0;
   for (const KeyBinding& b : kKeyboard) {
     if (platform::keyDown(b.key)) mask = static_cast<KeyMask>(mask | keyBit(b.slot));
   }
-  if (mouseButtonDown & 1) mask = static_cast<KeyMask>(mask | keyBit(KeyMouse));
+  if (buttonDown) mask = static_cast<KeyMask>(mask | keyBit(KeyMouse));
   const std::uint32_t pad = platform::padControls();
   for (const PadBinding& b : kPad) {
     if (pad >> static_cast<int>(b.control) & 1u) mask = static_cast<KeyMask>(mask | keyBit(b.slot));

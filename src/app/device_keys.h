@@ -4,5 +4,5 @@
 #include "game/game.h"
 
 // The slots down on the devices now: the keyboard keys, the mouse button
-// (mouseButtonDown) and every attached gamepad.
-KeyMask readDeviceKeys();
+// (`buttonDown`, as the window's events left it) and every attached gamepad.
+KeyMask readDeviceKeys(bool buttonDown);

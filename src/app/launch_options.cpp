@@ -1,6 +1,6 @@
 #include "app/launch_options.h"
 
-#include <cstring>
+#include "shared/whole_number.h"
 
 const char* const kLaunchUsage = "usage: morvandel [--scale N] [--fullscreen | --windowed] [--help]";
 
@@ -8,13 +8,13 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--scale") {
-      const char* value = i + 1 < argc ? argv[++i] : nullptr;
-      // One digit: no value a command line can give overflows.
-      if (!value || std::strlen(value) != 1 || value[0] < '0' + kMinScale || value[0] > '0' + kMaxScale) {
+      unsigned scale = 0;
+      if (i + 1 >= argc || !parseWholeNumber(argv[++i], scale) || scale < static_cast<unsigned>(kMinScale) ||
+          scale > static_cast<unsigned>(kMaxScale)) {
         error = "--scale takes a whole number from " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
         return false;
       }
-      options.scale = value[0] - '0';
+      options.scale = static_cast<int>(scale);
     } else if (arg == "--fullscreen" || arg == "--windowed") {
       options.fullscreen = arg == "--fullscreen";
     } else if (arg == "--help" || arg == "-h") {

@@ -1,12 +1,8 @@
 #include "app/main_loop.h"
 
-#include <string>
-#include <utility>
+#include <memory>
 
 #include "app/device_keys.h"
-#include "game/frame_fill.h"
-#include "game/input.h"
-#include "game/shell.h"
 #include "render/renderer.h"
 
 void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
@@ -26,12 +22,12 @@ void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
 }
 
 void runFrames(FramePacer& pacer, LoopHost& host) {
-  if (quitRequested) return;
+  if (host.quitRequested()) return;
   do {
     pacer.pacingPhase = (pacer.pacingPhase + 1) % 3;
     const std::uint32_t length = 17 - static_cast<std::uint32_t>(pacer.pacingPhase % 2);
     waitFrame(pacer, length, host);
-    host.frameStep();
+    host.frameStep(pacer.framesPerSecond);
     if (pacer.firstPass) {
       pacer.windowStart = platform::nowMs();
       pacer.firstPass = false;
@@ -39,25 +35,27 @@ void runFrames(FramePacer& pacer, LoopHost& host) {
     pacer.frameCounter += 1;
     if (platform::nowMs() > pacer.windowStart + 1000) {
       pacer.windowStart = platform::nowMs();
-      framesPerSecond = pacer.frameCounter;
+      pacer.framesPerSecond = pacer.frameCounter;
       pacer.frameCounter = 0;
     }
-  } while (!quitRequested);
+  } while (!host.quitRequested());
 }
 
-void windowProcedure(Game* game, const platform::Event& event) {
+void windowProcedure(WindowInput& input, const platform::Event& event) {
   switch (event.type) {
     case platform::EventType::WindowClosed:
-      quitRequested = 1;
+      input.closeRequested = true;
       break;
     case platform::EventType::PointerMoved:
-      if (game) mapPointer(*game, event.x, event.y);
+      input.pointerMoved = true;
+      input.pointerX = event.x;
+      input.pointerY = event.y;
       break;
     case platform::EventType::ButtonDown:
-      mouseButtonDown |= 1;
+      input.buttonDown = true;
       break;
     case platform::EventType::ButtonUp:
-      mouseButtonDown &= ~1;
+      input.buttonDown = false;
       break;
     case platform::EventType::Command:
       break;  // the player's comforts, not the game's (Comforts)
@@ -68,44 +66,51 @@ namespace {
 
 class GameHost final : public LoopHost {
  public:
-  // `audioFolder` is where the sounds come from after the first frame, when
-  // the game was created without them; empty when it was not.
-  GameHost(Game& game, Comforts& comforts, std::string audioFolder)
-      : game_(game), comforts_(comforts), audioFolder_(std::move(audioFolder)) {}
+  // The sounds and the music come after the first frame: the window shows
+  // its first picture sooner.
+  GameHost(Session& session, Comforts& comforts) : session_(session), comforts_(comforts) {}
   void dispatch(const platform::Event& event) override {
-    if (event.type == platform::EventType::Command) comforts_.command(game_, event.command);
-    windowProcedure(&game_, event);
+    if (event.type == platform::EventType::Command) comforts_.command(session_.game(), event.command);
+    windowProcedure(input_, event);
   }
   // The driver readies what the first picture draws with (on a software
   // rasteriser: compiles or loads its shaders) during the first wait,
   // rather than after it.
   void prepareFirstFrame() override {
-    if (game_.renderer) game_.renderer->prepare(frameOf(game_));
+    if (session_.renderer()) session_.renderer()->prepare(session_.frame());
   }
-  void frameStep() override {
-    comforts_.frameStep(game_, readDeviceKeys());
-    if (!audioFolder_.empty()) {
-      loadAudio(game_, audioFolder_);
-      audioFolder_.clear();
+  void frameStep(int framesPerSecond) override {
+    TickCommand command;
+    command.keys = readDeviceKeys(input_.buttonDown);
+    command.pointerMoved = input_.pointerMoved;
+    command.pointerX = input_.pointerX;
+    command.pointerY = input_.pointerY;
+    // A paused frame runs no tick: the pointer's place waits for one.
+    if (comforts_.frameStep(session_, command, framesPerSecond)) input_.pointerMoved = false;
+    if (deferredAudio_) {
+      session_.loadAudio();
+      deferredAudio_ = false;
     }
   }
+  bool quitRequested() const override { return input_.closeRequested || session_.game().quitRequested != 0; }
 
  private:
-  Game& game_;
+  Session& session_;
   Comforts& comforts_;
-  std::string audioFolder_;
+  bool deferredAudio_ = true;
+  WindowInput input_;
 };
 
 }  // namespace
 
-void runMainLoop(const GameOptions& options, Comforts& comforts) {
+void runMainLoop(const SessionOptions& options, Comforts& comforts) {
   platform::timerPeriodBegin();
-  GameOptions deferred = options;
+  SessionOptions deferred = options;
   deferred.deferAudio = true;
-  std::unique_ptr<Game> game = createGame(deferred);
-  GameHost host(*game, comforts, options.dataFolder.empty() ? platform::programFolder() : options.dataFolder);
+  auto session = std::make_unique<Session>(deferred);
+  GameHost host(*session, comforts);
   FramePacer pacer;
   runFrames(pacer, host);
   platform::timerPeriodEnd();
-  game.reset();
+  session.reset();
 }

@@ -7,6 +7,7 @@
 #include "game/joint_save.h"
 #include "game/save_folder.h"
 #include "platform/platform.h"
+#include "shared/whole_number.h"
 #include "platform/save_files.h"
 
 namespace {
@@ -18,17 +19,11 @@ std::string trimmed(const std::string& s) {
   return s.substr(first, last - first + 1);
 }
 
-// A whole number of at most three digits (nothing a file can make overflow),
-// within [low, high].
+// A whole number within [low, high].
 bool parseBounded(const std::string& value, int low, int high, int& out) {
-  if (value.empty() || value.size() > 3) return false;
-  int n = 0;
-  for (const char c : value) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  if (n < low || n > high) return false;
-  out = n;
+  unsigned n = 0;
+  if (!parseWholeNumber(value, n) || n < static_cast<unsigned>(low) || n > static_cast<unsigned>(high)) return false;
+  out = static_cast<int>(n);
   return true;
 }
 

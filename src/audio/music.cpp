@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::uint32_t kPiece = 4096;     // bytes per decoder read
-constexpr std::uint32_t kPlayOnce = 12;    // begin-loop | end-loop
 
 // value x volume, truncated toward zero and held to the 16-bit range, in place.
 void scaleSamples(std::uint8_t* bytes, std::uint32_t count, double volume) {
@@ -174,8 +173,6 @@ void MusicStream::prime() {
       filled += static_cast<std::uint32_t>(got);
     }
     buffer.length = filled;
-    buffer.flags = kPlayOnce;
-    buffer.loops = 1;
     scaleSamples(buffer.data.data(), filled / 2, volume);
     // The next buffer goes on with the start of the file.
     if (got <= 0 && filled > 0) ov_pcm_seek(decoder_.get(), 0);

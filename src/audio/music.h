@@ -15,8 +15,6 @@ struct OggVorbis_File;
 struct MusicBuffer {
   std::vector<std::uint8_t> data;  // bufferSize bytes
   std::uint32_t length = 0;        // bytes it plays
-  std::uint32_t flags = 0;         // 12: plays from its start to its end
-  std::uint32_t loops = 0;         // 1: once per write
 };
 
 class MusicStream {

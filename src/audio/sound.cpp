@@ -23,7 +23,6 @@ constexpr EffectFile kEffects[kSoundEffectCount] = {
     {"Ground", "snd/ground.wav", 4}, {"LevelUp", "snd/levelup.wav", 2}, {"Finish", "snd/finish.wav", 1},
 };
 
-constexpr std::uint32_t kPlayOnce = 12;  // begin-loop | end-loop
 
 // A truncated product kept to its low bits. Factors outside 0..1 can leave
 // the sample range; the clamp only keeps the conversion defined.
@@ -55,8 +54,6 @@ void loadEffect(SoundEffect& effect, const std::string& path, int voices) {
     header.length = static_cast<std::uint32_t>(wave.data.size());
     header.data = wave.data;
     header.user = 1;
-    header.flags = kPlayOnce;
-    header.loops = 1;
     // A stream that cannot open leaves the voice silent but counted as open.
     effect.devices[i].reset(platform::openAudioStream(effect.format, 1));
     header.user = 0;

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
-
-enum class SoundEffectId : int { Hit1 = 0, Hit2, Hit3, Hit4, Hit5, Bomb, Ground, LevelUp, Finish };
-constexpr int kSoundEffectCount = 9;
+#include "shared/sound_effect_id.h"
 
 // "Hit1", "Bomb", ... : the names the simulator prints.
 const char* soundEffectName(SoundEffectId id);
@@ -19,8 +17,6 @@ struct VoiceBuffer {
   std::vector<std::uint8_t> data;
   std::uint32_t length = 0;  // bytes
   std::uint32_t user = 0;    // 1 = not open or already closed, 0 = open
-  std::uint32_t flags = 0;   // 12: plays from its start to its end
-  std::uint32_t loops = 0;   // 1: once per write
 };
 
 struct SoundEffect {

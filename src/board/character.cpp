@@ -43,8 +43,8 @@ void Panel::update() {
 
 void setStripTexture(float* texCoords, int strip) {
   // The 0.01 inset keeps the neighbouring strips from bleeding in.
-  const float left = static_cast<float>((strip + 0.01f) / static_cast<double>(kPanelSheetStrips));
-  const float right = static_cast<float>((strip + 0.99f) / static_cast<double>(kPanelSheetStrips));
+  const float left = static_cast<float>((static_cast<float>(strip) + 0.01f) / static_cast<double>(kPanelSheetStrips));
+  const float right = static_cast<float>((static_cast<float>(strip) + 0.99f) / static_cast<double>(kPanelSheetStrips));
   const float uv[8] = {right, 0, left, 0, left, 1, right, 1};
   for (int i = 0; i < 8; ++i) texCoords[i] = uv[i];
 }

@@ -2,22 +2,53 @@
 
 #include <algorithm>
 
+#include "board/cell_index.h"
 #include "board/field.h"
 
 namespace {
+
+using BlockCells = CellIndex<Block, BlockHolder>;
 
 bool activeOrClearing(const Block& block) {
   return block.state == BlockState::Active || block.state == BlockState::Clearing;
 }
 
+void link(const BlockCells& cells, Block* from, Block* to);
+
 // Fills on from `from` to its four neighbours: right, below, left, above.
-void linkNeighbours(BlockHolder& blocks, Block* from) {
+void linkNeighbours(const BlockCells& cells, Block* from) {
   const int c = from->column;
   const int r = from->row;
-  linkBlocks(blocks, from, findBlock(blocks, c + 1, r));
-  linkBlocks(blocks, from, findBlock(blocks, c, r + 1));
-  linkBlocks(blocks, from, findBlock(blocks, c - 1, r));
-  linkBlocks(blocks, from, findBlock(blocks, c, r - 1));
+  link(cells, from, cells.at(c + 1, r));
+  link(cells, from, cells.at(c, r + 1));
+  link(cells, from, cells.at(c - 1, r));
+  link(cells, from, cells.at(c, r - 1));
+}
+
+void link(const BlockCells& cells, Block* from, Block* to) {
+  // The top row and the lift never match, and bombs never join.
+  if (!from || from->row <= 0 || from->bomb) return;
+  if (to && !to->visited) {
+    from->visited = 1;
+    if (to->row <= 0 || to->airborne || !activeOrClearing(*to) || to->kind != from->kind ||
+        to->bomb) {
+      return;
+    }
+    // The group that already counts two or more absorbs the neighbour;
+    // otherwise the block gives up its smaller group.
+    if (from->group && from->group->members >= 2) {
+      to->group = from->group;
+      to->group->members += 1;
+    } else {
+      from->group = to->group;
+      if (to->group) to->group->members += 1;
+    }
+    linkNeighbours(cells, to);
+    return;
+  }
+  if (from->visited || !activeOrClearing(*from)) return;
+  from->visited = 1;
+  linkNeighbours(cells, from);
 }
 
 }  // namespace
@@ -45,36 +76,16 @@ int sweepBlocks(BlockHolder& blocks, PanelHolder& panels) {
     }
     node->visited = 0;
   }
+  // Linking moves and removes nothing: one index serves every fill.
+  const BlockCells cells(blocks, blocks.head->next.get(), findBlock);
   for (List<Block>* node = blocks.head->next.get(); node; node = node->next.get()) {
-    if (node->landed == 1) linkBlocks(blocks, node, nullptr);
+    if (node->landed == 1) link(cells, node, nullptr);
   }
   return removed;
 }
 
 void linkBlocks(BlockHolder& blocks, Block* from, Block* to) {
-  // The top row and the lift never match, and bombs never join.
-  if (!from || from->row <= 0 || from->bomb) return;
-  if (to && !to->visited) {
-    from->visited = 1;
-    if (to->row <= 0 || to->airborne || !activeOrClearing(*to) || to->kind != from->kind ||
-        to->bomb) {
-      return;
-    }
-    // The group that already counts two or more absorbs the neighbour;
-    // otherwise the block gives up its smaller group.
-    if (from->group && from->group->members >= 2) {
-      to->group = from->group;
-      to->group->members += 1;
-    } else {
-      from->group = to->group;
-      if (to->group) to->group->members += 1;
-    }
-    linkNeighbours(blocks, to);
-    return;
-  }
-  if (from->visited || !activeOrClearing(*from)) return;
-  from->visited = 1;
-  linkNeighbours(blocks, from);
+  link(BlockCells(blocks, blocks.head->next.get(), findBlock), from, to);
 }
 
 List<Block>* findBlock(BlockHolder& blocks, int column, int row) {

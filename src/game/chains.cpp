@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "audio/sound.h"
 #include "board/sweep.h"
 
 namespace {
-
-void play(Game& game, SoundEffectId id) {
-  if (game.sounds) game.sounds->play(id, 1.0f);
-}
 
 // Releases the groups no block referred to in this tick. A group right
 // behind a released one is looked at in the next tick.
@@ -20,7 +15,7 @@ void pruneGroups(List<ChainGroup>& head) {
 }
 
 // Every resting block without a group gets a new one.
-void giveGroups(Game& game) {
+void giveGroups(Game& game, TickOutput& out) {
   bool grounded = false;
   for (List<Block>* b = game.blocks->head->next.get(); b; b = b->next.get()) {
     if (!b->airborne && !b->group) {
@@ -30,17 +25,17 @@ void giveGroups(Game& game) {
     }
     if (b->landed && b->row > 0) grounded = true;
   }
-  if (grounded) play(game, SoundEffectId::Ground);
+  if (grounded) out.effects.push_back(SoundEffectId::Ground);
 }
 
-void countBlocks(Game& game) {
+void countBlocks(Game& game, TickOutput& out) {
   game.blockCount = 0;
   for (List<Block>* b = game.blocks->head->next.get(); b; b = b->next.get()) {
     // The tick after a bomb went off: it holds the chain open for longer.
     if (b->bomb && b->state == BlockState::Clearing && b->timer == 1) {
       game.chainTime = std::max(2 * game.chainTimeBase, game.chainTime);
       game.chain += 1;
-      play(game, SoundEffectId::Bomb);
+      out.effects.push_back(SoundEffectId::Bomb);
     }
     if (!b->airborne && b->kind >= 0 && b->kind < kKindCount) game.kindBlocks[b->kind] += 1;
     game.blockCount += 1;
@@ -71,12 +66,12 @@ bool scoreGroup(Game& game, ChainGroup& group) {
 
 }  // namespace
 
-void scoreChains(Game& game) {
+void scoreChains(Game& game, TickOutput& out) {
   pruneGroups(*game.chainGroups);
-  giveGroups(game);
+  giveGroups(game, out);
   game.cleared += sweepBlocks(*game.blocks, *game.panels);
   for (int& count : game.kindBlocks) count = 0;
-  if (game.mode == GameMode::Play) countBlocks(game);
+  if (game.mode == GameMode::Play) countBlocks(game, out);
 
   game.chainActive = 0;
   bool scored = false;
@@ -87,7 +82,7 @@ void scoreChains(Game& game) {
   }
   if (scored) {
     const int hit = std::min(game.chain / 5, 4);
-    play(game, static_cast<SoundEffectId>(static_cast<int>(SoundEffectId::Hit1) + hit));
+    out.effects.push_back(static_cast<SoundEffectId>(static_cast<int>(SoundEffectId::Hit1) + hit));
   }
 
   if (game.chainTime != 0) {

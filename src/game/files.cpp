@@ -1,5 +1,6 @@
 #include "game/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -55,12 +56,12 @@ bool readRecord(std::FILE* f, unsigned char (&record)[kRecordBytes]) {
 
 std::vector<unsigned char> scoreBytes(const Game& game) {
   std::vector<unsigned char> bytes;
-  int written = 0;
-  for (const List<ScoreEntry>* e = game.scores->next.get(); e && written < kScoreFileEntries;
-       e = e->next.get(), ++written) {
+  const std::size_t rows = std::min<std::size_t>(game.scores.size(), kScoreFileEntries);
+  bytes.reserve(rows * kRecordBytes);
+  for (std::size_t i = 0; i < rows; ++i) {
     unsigned char record[kRecordBytes];
-    putInt32(record, e->score);
-    putInt32(record + 4, e->level);
+    putInt32(record, game.scores[i].score);
+    putInt32(record + 4, game.scores[i].level);
     bytes.insert(bytes.end(), record, record + kRecordBytes);
   }
   return bytes;
@@ -68,10 +69,12 @@ std::vector<unsigned char> scoreBytes(const Game& game) {
 
 std::vector<unsigned char> replayBytes(const Game& game) {
   std::vector<unsigned char> bytes;
-  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) {
+  // Event 0 is the head, which no file holds.
+  if (game.replay.size() > 1) bytes.reserve((game.replay.size() - 1) * kRecordBytes);
+  for (std::size_t i = 1; i < game.replay.size(); ++i) {
     unsigned char record[kRecordBytes] = {};  // the reserved bytes stay 0
-    putInt32(record, e->frame);
-    putUint16(record + 4, e->keys);
+    putInt32(record, game.replay[i].frame);
+    putUint16(record + 4, game.replay[i].keys);
     bytes.insert(bytes.end(), record, record + kRecordBytes);
   }
   return bytes;
@@ -102,8 +105,7 @@ void keepDamagedTable(const Game& game, const std::vector<unsigned char>& rows, 
 bool readScores(Game& game) {
   File f = openForReading(savePath(game, "score.dat"));
   if (!f) return false;
-  game.scores->destroyAfter();
-  List<ScoreEntry>* last = game.scores.get();
+  game.scores.clear();
   std::vector<unsigned char> kept;
   int dropped = 0;
   unsigned char record[kRecordBytes];
@@ -114,9 +116,7 @@ bool readScores(Game& game) {
       ++dropped;
       continue;
     }
-    last = last->pushFront();
-    last->score = score;
-    last->level = level;
+    game.scores.push_back(ScoreEntry{score, level});
     kept.insert(kept.end(), record, record + kRecordBytes);
   }
   f.reset();
@@ -138,27 +138,29 @@ void loadScores(Game& game) {
   const platform::FolderLock lock(game.saveFolder);
   StepFailure ignored;
   if (lock.held()) finishInterruptedSave(game.saveFolder, savedFiles(game), ignored);
-  game.scores->destroyAfter();
+  game.scores.clear();
   readScores(game);
   game.replayExists = replayFileExists(game);
 }
 
 void loadReplay(Game& game) {
-  game.replayCursor = nullptr;
-  game.replay = std::make_unique<List<ReplayEvent>>();
+  game.replay.assign(1, ReplayEvent{});
+  game.replayCursor = 0;
   File f = openForReading(savePath(game, "replay.dat"));
   if (!f) return;
-  // Appending behind the last node keeps a long file linear to load.
-  List<ReplayEvent>* last = game.replay.get();
+  // The file's length, capped, sizes the table once; a file that shrinks or
+  // grows meanwhile only reads fewer records or leaves the rest unread.
+  std::fseek(f.get(), 0, SEEK_END);
+  const long length = std::ftell(f.get());
+  std::rewind(f.get());
+  if (length > 0) game.replay.reserve(1 + static_cast<std::size_t>(std::min(length / 8, kMaxReplayEvents)));
   unsigned char record[kRecordBytes];
   for (long n = 0; n < kMaxReplayEvents && readRecord(f.get(), record); ++n) {
-    last = last->pushFront();
-    last->frame = readInt32(record);
-    last->keys = readLe16(record + 4);
+    game.replay.push_back(ReplayEvent{readInt32(record), readLe16(record + 4), 0});
   }
 }
 
-bool recordRun(Game& game, SaveFailure* failure) {
+bool recordRun(Game& game, const ScoreEntry& run, SaveFailure* failure) {
   auto failed = [&](const StepFailure& step) {
     if (failure) *failure = SaveFailure{step.path, std::strerror(step.error)};
     return false;
@@ -172,24 +174,18 @@ bool recordRun(Game& game, SaveFailure* failure) {
   readScores(game);
   game.replayExists = replayFileExists(game);
 
-  game.newRank = -1;
-  List<ScoreEntry>* at = game.scores.get();
-  int place = 0;
-  while (at->next && at->next->score >= game.score) {
-    at = at->next.get();
-    ++place;
-  }
-  List<ScoreEntry>* entry = at->pushFront();
-  entry->score = game.score;
-  entry->level = game.level;
-  game.newRank = place;
+  // Behind every row of at least its points: a tie goes below.
+  std::size_t place = 0;
+  while (place < game.scores.size() && game.scores[place].score >= run.score) ++place;
+  game.scores.insert(game.scores.begin() + static_cast<std::ptrdiff_t>(place), run);
+  game.newRank = static_cast<int>(place);
   if (!settled) return failed(step);
 
   // The table and the replay change as one (joint_save.h), so that no
   // crash or failure can pair a table with the replay of a run it does not
   // hold as first.
   std::vector<NewFile> files{{savePath(game, "score.dat"), scoreBytes(game)}};
-  const bool replayDue = (game.newRank == 0 || game.replayExists == 0) && game.replay;
+  const bool replayDue = (game.newRank == 0 || game.replayExists == 0) && !game.replay.empty();
   if (replayDue) files.push_back({savePath(game, "replay.dat"), replayBytes(game)});
   if (!replaceAsOne(game.saveFolder, files, step)) return failed(step);
   if (replayDue) game.replayExists = 1;

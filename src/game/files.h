@@ -1,4 +1,4 @@
-// The hiscore table "score.dat" and the replay "replay.dat" in the program folder.
+// The hiscore table "score.dat" and the replay "replay.dat" in the save folder.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,8 @@ void loadScores(Game& game);
 // Replaces `replay` with the events of "replay.dat" (none when it is
 // missing), cursor unset.
 void loadReplay(Game& game);
-// Puts the finished run into the table as it is on disk now (newRank is its
-// place) and saves the table, and the replay too when the run is first or
-// no replay exists. False when a file that was due could not be written;
-// `failure`, when given, then names that file and the reason.
-bool recordRun(Game& game, SaveFailure* failure = nullptr);
+// Puts the finished run `run` into the table as it is on disk now (newRank
+// is its place) and saves the table, and the run's replay too when the run
+// is first or no replay exists. False when a file that was due could not be
+// written; `failure`, when given, then names that file and the reason.
+bool recordRun(Game& game, const ScoreEntry& run, SaveFailure* failure = nullptr);

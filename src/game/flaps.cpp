@@ -1,11 +1,9 @@
 #include "game/flaps.h"
 
 #include <algorithm>
-#include <array>
 
-#include "audio/sound.h"
+#include "board/cell_index.h"
 #include "board/field.h"
-#include "game/save_folder.h"
 
 namespace {
 
@@ -37,35 +35,11 @@ void loadHeat(Game& game) {
   }
 }
 
-// The panels by cell for one pass, so that the per-block neighbour lookups
-// do not walk the panel list. Holds the first panel of each cell, as a walk
-// would find it; cells outside the table fall back to the walk.
-class PanelTable {
- public:
-  explicit PanelTable(PanelHolder& panels) : panels_(panels) {
-    for (List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
-      if (inside(p->column, p->row) && !cells_[index(p->column, p->row)]) {
-        cells_[index(p->column, p->row)] = p;
-      }
-    }
-  }
-  List<Panel>* at(int column, int row) const {
-    return inside(column, row) ? cells_[index(column, row)] : findPanel(panels_, column, row);
-  }
 
- private:
-  static constexpr int kSide = 16;
-  static bool inside(int column, int row) {
-    return column >= 0 && column < kSide && row >= 0 && row < kSide;
-  }
-  static int index(int column, int row) { return row * kSide + column; }
-  PanelHolder& panels_;
-  std::array<List<Panel>*, kSide * kSide> cells_{};
-};
-
-void closeFullField(Game& game) {
-  if (game.sounds) game.sounds->play(SoundEffectId::Finish, 1.0f);
-  if (game.replaying == 0) recordFinishedRun(game);
+void closeFullField(Game& game, TickOutput& out) {
+  out.effects.push_back(SoundEffectId::Finish);
+  out.runFinished = game.replaying == 0;
+  out.finishedRun = ScoreEntry{game.score, game.level};
   game.mode = GameMode::GameOver;
   game.modeTicks = 0;
   game.replaying = 0;
@@ -108,7 +82,7 @@ void flapAction(Game& game, int actionHold) {
   openFlaps(game);
 }
 
-void updateFloors(Game& game) {
+void updateFloors(Game& game, TickOutput& out) {
   const Field& field = *game.field;
   PanelHolder& panels = *game.panels;
   for (List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
@@ -116,7 +90,7 @@ void updateFloors(Game& game) {
     p->openRight = p->column == field.columns - 1 ? 0 : 1;
   }
 
-  const PanelTable table(panels);
+  const CellIndex<Panel, PanelHolder> table(panels, panels.head->next.get(), findPanel);
   game.stackedCount = 0;
   for (const List<Block>* b = game.blocks->head->next.get(); b; b = b->next.get()) {
     // A resting block, or one still above its cell's centre, is the floor
@@ -144,5 +118,5 @@ void updateFloors(Game& game) {
   } else {
     game.fullTicks = 0;
   }
-  if (game.fullTicks > kFullFieldDelay) closeFullField(game);
+  if (game.fullTicks > kFullFieldDelay) closeFullField(game, out);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "game/tick.h"
 
 // Full heat: at this much the machine overheats and the flaps are forced open.
 constexpr int kHeatMax = 6000;
@@ -14,5 +15,6 @@ void flapAction(Game& game, int actionHold);
 void closeFlaps(Game& game);
 // Moves each flap that no block blocks one step open; open flaps cool.
 void openFlaps(Game& game);
-// Recomputes floors and walls from the blocks; in Play, the full-field test.
-void updateFloors(Game& game);
+// Recomputes floors and walls from the blocks; in Play, the full-field test,
+// whose GAME OVER asks `out` for the Finish sound and, for a live run, its record.
+void updateFloors(Game& game, TickOutput& out);

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "game/flaps.h"
-#include "game/shell.h"
 
 namespace {
 
@@ -35,14 +34,12 @@ Frame frameOf(const Game& game) {
   f.menuCursor = game.menuCursor;
   f.replayExists = game.replayExists != 0;
   for (int i = 0; i < 4; ++i) f.menuItemY[i] = game.menuItemY[i];
-  const List<ScoreEntry>* entry = game.scores ? game.scores->next.get() : nullptr;
-  for (; entry && f.hiscoreCount < kFrameScoreRows; entry = entry->next.get()) {
-    f.hiscores[f.hiscoreCount++] = FrameScoreRow{entry->score, entry->level};
+  for (const ScoreEntry& entry : game.scores) {
+    if (f.hiscoreCount == kFrameScoreRows) break;
+    f.hiscores[f.hiscoreCount++] = FrameScoreRow{entry.score, entry.level};
   }
   f.newRank = game.newRank;
-  f.framesPerSecond = framesPerSecond;
   f.themeLevel = game.themeLevel;
-  f.levelUp = game.levelUpEvent;
   f.field = game.field.get();
   f.panels = game.panels.get();
   f.blocks = game.blocks.get();

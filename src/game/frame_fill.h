@@ -4,6 +4,8 @@
 #include "game/game.h"
 #include "render/frame.h"
 
-// What the picture of this moment shows. The record points into the game's
-// board (field, panels, blocks); it is valid until the next tick.
+// What the picture of this moment shows, as far as the game knows it: the
+// caller adds what it knows itself (the frame's level-up, the frame rate,
+// a pause). The record points into the game's board (field, panels,
+// blocks); it is valid until the next tick.
 Frame frameOf(const Game& game);

@@ -5,17 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/chain_group.h"
 #include "board/character.h"
 #include "board/field.h"
 #include "board/list.h"
 #include "game/score_types.h"
-#include "render/frame.h"
-
-class Renderer;
-class SoundBank;
-class MusicStream;
 
 enum class GameMode : int { Title = 0, Play = 1, GameOver = 2 };
 
@@ -56,9 +52,13 @@ struct Game {
   int score = 0;            // points of the run
   int shownScore = 0;       // points on the HUD; eases toward score
   int newRank = -1;         // 0-based place of the last recorded run, -1 none
-  std::unique_ptr<List<ScoreEntry>> scores;   // hiscore list head, best first
-  std::unique_ptr<List<ReplayEvent>> replay;  // replay list head (event 0, 0)
-  List<ReplayEvent>* replayCursor = nullptr;  // null once playback ran past the last event
+  std::vector<ScoreEntry> scores;   // the hiscore table, best first
+  // The run's key changes behind a head event (0, 0) at index 0, which no
+  // file holds. Empty only between releaseRun and resetRun.
+  std::vector<ReplayEvent> replay;
+  // Index into `replay` of the event that holds now; replay.size() once
+  // playback ran past the last event.
+  std::size_t replayCursor = 0;
   int chain = 0;            // links of the running chain, 0 none
   int chainTimeBase = kChainTimeBase;   // ticks a link keeps the chain open, before its reach stretches it
   int chainTime = 0;        // ticks left for the next link
@@ -82,19 +82,16 @@ struct Game {
   // The level whose theme the backdrop eases towards (the level the last
   // level-up left), -1 for the theme of a new run.
   int themeLevel = -1;
-  // The last level-up of the current frame, None before it has one.
-  LevelUpEvent levelUpEvent = LevelUpEvent::None;
+  // 1 once "END GAME" or Esc at the title asked to quit; never cleared.
+  int quitRequested = 0;
   // The run: the grid of panels, the blocks, the groups that chain, and the
   // board geometry and pace. Rebuilt by resetRun; null only after releaseRun.
   std::unique_ptr<PanelHolder> panels;
   std::unique_ptr<BlockHolder> blocks;
   std::unique_ptr<List<ChainGroup>> chainGroups;
   std::unique_ptr<Field> field;
-  std::unique_ptr<Renderer> renderer;  // null in a headless game
-  std::unique_ptr<SoundBank> sounds;   // null until loadAudio when deferred
-  std::unique_ptr<MusicStream> music;  // null until loadAudio when deferred
-  // Where "score.dat" and "replay.dat" live: the program folder, unless a
-  // tool (the simulator's --dir) chose another.
+  // Where "score.dat" and "replay.dat" live: the player's save folder
+  // (platform::gameFolders), or the folder a tool (the simulator's --dir) chose.
   std::string saveFolder;
   // Make saveFolder (mode 0700) on the first save when it is missing: the
   // player's own folder of an installed game.
@@ -103,41 +100,23 @@ struct Game {
   Game();
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
-  ~Game();  // releases the run, the renderer, the hiscores, the sounds, the music
+  ~Game();  // releases the run, then the hiscores
 };
 
 struct GameOptions {
-  // A renderer needs a current GL context; a headless game has none and
-  // skips drawing.
-  bool withRenderer = true;
-  // Folders of the data files (img/, snd/) and of the hiscore and replay
-  // files; empty means the program folder.
-  std::string dataFolder;
+  // The folder of the hiscore and replay files; empty means the program folder.
   std::string saveFolder;
   // Game::createSaveFolder.
   bool createSaveFolder = false;
-  // Leaves the sound bank and the music to loadAudio, so that a window shows
-  // its first frame sooner: the title plays no sound, and the music starts
-  // with a run.
-  bool deferAudio = false;
 };
 
 // Creates the game in Title mode: hiscores loaded, first run built.
 std::unique_ptr<Game> createGame(const GameOptions& options);
 
-// Creates the sound bank and the music from dataFolder/snd unless they exist.
-void loadAudio(Game& game, const std::string& dataFolder);
-
 // Builds a fresh run (a 4 x 6 grid, no blocks, the new-run pace and theme)
-// in Play mode, loading the replay when `replaying`, else starting an empty
-// recording; the hold counters restart. The hiscores, the presentation
+// in Play mode with an empty recording (a replay's events are loaded by the
+// caller: TickOutput::replayWanted); the hold counters restart. The hiscores, the presentation
 // objects, the action hold and the Esc latch stay.
 void resetRun(Game& game);
 // Frees the run's objects (panels, blocks, groups, field, replay).
 void releaseRun(Game& game);
-
-// One frame: one tick, or ten while a replay plays with Ctrl held, each with
-// the slots of `keys` down; then draw.
-void frameStep(Game& game, KeyMask keys);
-// One tick of 1/60 s with the slots of `keys` down on the devices.
-void runTick(Game& game, KeyMask keys);

@@ -1,8 +1,7 @@
 #include "game/input.h"
 
-#include "audio/music.h"
 #include "game/flaps.h"
-#include "game/shell.h"
+#include "shared/view.h"
 
 namespace {
 
@@ -28,25 +27,22 @@ void moveMenu(Game& game, int step) {
   if (skipped(game.menuCursor)) game.menuCursor = (game.menuCursor + step) % 4;
 }
 
-void startRun(Game& game, int replaying) {
+void startRun(Game& game, int replaying, TickOutput& out) {
   game.replaying = replaying;
-  resetRun(game);  // loads the replay file when replaying
+  resetRun(game);
+  out.replayWanted = replaying != 0;
   game.mode = GameMode::Play;
   game.modeTicks = 0;
 }
 
-void restartMusic(Game& game) {
-  if (game.music) game.music->restart();
-}
-
-void titleMenu(Game& game, int actionHold, int prev) {
+void titleMenu(Game& game, int actionHold, int prev, TickOutput& out) {
   if (isTap(actionHold, prev, kTitleTapLimit)) {
     switch (game.menuCursor) {
-      case 1: startRun(game, 0); break;
+      case 1: startRun(game, 0, out); break;
       case 2:
-        if (game.replayExists != 0) startRun(game, 1);
+        if (game.replayExists != 0) startRun(game, 1, out);
         break;
-      case 3: quitRequested = 1; break;
+      case 3: game.quitRequested = 1; break;
       default: break;
     }
   }
@@ -57,8 +53,8 @@ void titleMenu(Game& game, int actionHold, int prev) {
 }
 
 // The finished board vanishes behind the title; the run is not rebuilt.
-void leaveGameOver(Game& game) {
-  restartMusic(game);
+void leaveGameOver(Game& game, TickOutput& out) {
+  out.musicRestart = true;
   game.mode = GameMode::Title;
   game.modeTicks = 0;
   for (List<Block>* b = game.blocks->head->next.get(); b; b = b->next.get()) {
@@ -69,7 +65,7 @@ void leaveGameOver(Game& game) {
   }
 }
 
-void handleEscape(Game& game) {
+void handleEscape(Game& game, TickOutput& out) {
   if (game.keyHold[KeyEscape] != 0) {
     game.escapeLatch = 1;
     return;
@@ -78,28 +74,30 @@ void handleEscape(Game& game) {
   if (game.mode != GameMode::Title) {
     game.escapeLatch = 0;
     game.replaying = 0;
-    restartMusic(game);
+    out.musicRestart = true;
     resetRun(game);
     game.mode = GameMode::Title;
     game.modeTicks = 0;
   } else {
-    quitRequested = 1;
+    game.quitRequested = 1;
   }
 }
 
 }  // namespace
 
-void applyInput(Game& game, KeyMask devices) {
+void applyInput(Game& game, KeyMask devices, TickOutput& out) {
   // The first tick of a mode never sees a release from the previous one.
   if (game.modeTicks < 2) game.lastActionHold = 0;
   const int prev = game.lastActionHold;
 
-  if (game.replaying == 1 && game.replayCursor && game.replayCursor->frame < game.playTicks) {
-    game.replayCursor = game.replayCursor->next.get();
+  std::vector<ReplayEvent>& replay = game.replay;
+  if (game.replaying == 1 && game.replayCursor < replay.size() && replay[game.replayCursor].frame < game.playTicks) {
+    game.replayCursor += 1;
   }
 
-  const bool match = game.replaying == 1 && game.replayCursor && game.replayCursor->frame == game.playTicks;
-  const KeyMask eventKeys = match ? game.replayCursor->keys : 0;
+  const bool match = game.replaying == 1 && game.replayCursor < replay.size() &&
+                     replay[game.replayCursor].frame == game.playTicks;
+  const KeyMask eventKeys = match ? replay[game.replayCursor].keys : 0;
   // Live slots follow the devices, played slots this tick's replay event;
   // a slot that is neither keeps its count.
   const KeyMask live = game.replaying == 0 ? kAllSlots : kViewerSlots;
@@ -118,12 +116,11 @@ void applyInput(Game& game, KeyMask devices) {
   }
 
   // A run-length record: one event each time the mask changes.
-  if (game.replaying == 0 && game.mode == GameMode::Play && game.replayCursor &&
-      keyMask != game.replayCursor->keys) {
-    List<ReplayEvent>* event = game.replayCursor->pushFront();
-    event->frame = game.playTicks;
-    event->keys = keyMask;
-    game.replayCursor = event;
+  // Recording, the cursor is always the last event.
+  if (game.replaying == 0 && game.mode == GameMode::Play && game.replayCursor < replay.size() &&
+      keyMask != replay[game.replayCursor].keys) {
+    replay.push_back(ReplayEvent{game.playTicks, keyMask, 0});
+    game.replayCursor = replay.size() - 1;
   }
 
   int actionHold = game.keyHold[KeySpace];
@@ -133,14 +130,14 @@ void applyInput(Game& game, KeyMask devices) {
   game.lastActionHold = actionHold;
 
   switch (game.mode) {
-    case GameMode::Title: titleMenu(game, actionHold, prev); break;
+    case GameMode::Title: titleMenu(game, actionHold, prev, out); break;
     case GameMode::Play: flapAction(game, actionHold); break;
     case GameMode::GameOver:
-      if (isTap(actionHold, prev, kGameOverTapLimit)) leaveGameOver(game);
+      if (isTap(actionHold, prev, kGameOverTapLimit)) leaveGameOver(game, out);
       break;
   }
 
-  handleEscape(game);
+  handleEscape(game, out);
 }
 
 void mapPointer(Game& game, unsigned px, unsigned py) {

@@ -31,12 +31,13 @@ bool makeSaveFolder(const std::string& folder, std::string& error) {
   return true;
 }
 
-void recordFinishedRun(Game& game) {
+bool recordFinishedRun(Game& game, const ScoreEntry& run) {
   std::string error;
   const bool folderReady = !game.createSaveFolder || makeSaveFolder(game.saveFolder, error);
   // The run goes into the table even when nothing can be written.
   SaveFailure failure;
-  if (recordRun(game, &failure)) return;
+  if (recordRun(game, run, &failure)) return true;
   if (!folderReady) failure = SaveFailure{game.saveFolder + "/score.dat", error};
   std::fprintf(stderr, "morvandel: the run was not saved to %s (%s)\n", failure.file.c_str(), failure.reason.c_str());
+  return false;
 }

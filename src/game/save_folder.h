@@ -11,8 +11,9 @@
 // `error` when it cannot be made or something else stands in its place.
 bool makeSaveFolder(const std::string& folder, std::string& error);
 
-// Records the run (recordRun), making the save folder first when the game
-// asks for it (`createSaveFolder`). When "score.dat" or "replay.dat" could
-// not be written, one line on stderr names the file and why; the run, the table in
-// memory and the files already there stay as they are.
-void recordFinishedRun(Game& game);
+// Records the finished run `run` (recordRun), making the save folder first
+// when the game asks for it (`createSaveFolder`). When "score.dat" or
+// "replay.dat" could not be written, one line on stderr names the file and
+// why, and the result is false; the run, the table in memory and the files
+// already there stay as they are.
+bool recordFinishedRun(Game& game, const ScoreEntry& run);

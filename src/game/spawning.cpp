@@ -1,7 +1,5 @@
 #include "game/spawning.h"
 
-#include "audio/music.h"
-#include "audio/sound.h"
 #include "board/block_rules.h"
 
 namespace {
@@ -49,7 +47,7 @@ void trySpawn(Game& game) {
   game.spawnCount = n + 1;
 }
 
-void tryLevelUp(Game& game) {
+void tryLevelUp(Game& game, TickOutput& out) {
   if (game.cleared < game.nextLevelAt) return;
   const int L = game.level;  // the level being left
   Field& field = *game.field;
@@ -77,9 +75,9 @@ void tryLevelUp(Game& game) {
   game.chainTimeBase = 2 * field.fallSteps + kChainTimeBase;
 
   // The run's first level-up shows no flash.
-  game.levelUpEvent = L != 0 ? LevelUpEvent::Flash : LevelUpEvent::Quiet;
+  out.levelUp = L != 0 ? LevelUpEvent::Flash : LevelUpEvent::Quiet;
   game.themeLevel = L;
-  if (game.music) selectMusicSection(*game.music, L);
+  out.musicSectionFrom = L;
   game.level = L + 1;
-  if (game.sounds) game.sounds->play(SoundEffectId::LevelUp, 1.0f);
+  out.effects.push_back(SoundEffectId::LevelUp);
 }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "game/game.h"
+#include "game/tick.h"
 
 // The clears that take a run from `level` on to the next level.
 constexpr int clearsToLeaveLevel(int level) { return 2 * level - 6 * (level / 5) + 5; }
@@ -27,5 +28,6 @@ constexpr int highestReachableLevel() {
 void trySpawn(Game& game);
 // Levels up once `cleared` reaches nextLevelAt: a faster pace, every fifth
 // level a wider board and shorter falls, more kinds at 5, 10 and 20, a new
-// theme and music section, the level-up sound and its frame event.
-void tryLevelUp(Game& game);
+// theme and music section, the level-up sound and its frame event (the
+// last three asked of `out`).
+void tryLevelUp(Game& game, TickOutput& out);

@@ -99,8 +99,9 @@ struct WindowRequest {
 };
 
 // Opens the fixed, non-resizable window with a double-buffered GL context
-// (24-bit colour, 8-bit alpha, 16-bit depth, no stencil, accelerated; 4 samples,
-// then 2, then none), makes the context current and turns the swap interval
+// (24-bit colour, 8-bit alpha, no depth, no stencil, accelerated; 4 samples,
+// then 2, then none, except a real-time window on a software rasteriser,
+// which gets none), makes the context current and turns the swap interval
 // off. Returns false with a reason in `error` when no window could be opened.
 bool openWindow(const WindowRequest& request, std::string& error);
 // Samples per pixel of the context that was made (0 when not multisampled).

@@ -7,7 +7,7 @@
 #include "render/board_draw.h"
 #include "render/draw_stream.h"
 #include "render/texture.h"
-#include "render/view.h"
+#include "shared/view.h"
 
 namespace {
 

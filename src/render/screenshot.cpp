@@ -11,7 +11,7 @@
 
 #include "platform/gl_functions.h"
 #include "render/renderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "shared/png_handlers.h"
 
 namespace {
@@ -36,6 +36,8 @@ bool writeRows(PngWrite& w, std::FILE* file, png_bytep* rows, int width, int hei
 
 }  // namespace
 
+// Through libpng's row-by-row calls: its simplified png_image writer adds an
+// sRGB chunk, so the same frame would give other bytes than it always has.
 bool writePngRgb(const std::string& path, const std::uint8_t* rgb, int width, int height) {
   if (width <= 0 || height <= 0) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -33,6 +33,10 @@ struct PngRead {
 };
 
 // A bad image only empties its texture (shared/png_handlers.h).
+//
+// This reader keeps libpng's row-by-row calls: the simplified png_image
+// reader of libpng 1.6.39 puts the rows of an interlaced 16-bit file in the
+// wrong places (DecodePng.EveryColourTypeAndDepthGivesBlueGreenRedAlpha).
 
 // Asks libpng for 8-bit blue, green, red, alpha whatever the file holds.
 void requestBgra(png_structp png, png_infop info) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/device_keys.h"
-#include "game/shell.h"
 #include "platform/headless.h"
 
 namespace {
@@ -14,7 +13,6 @@ class DeviceKeys : public ::testing::Test {
  protected:
   void TearDown() override {
     hl::releaseAllKeys();
-    mouseButtonDown = 0;
   }
 };
 
@@ -26,19 +24,18 @@ TEST_F(DeviceKeys, EachKeyboardKeyAndTheMouseButtonSetTheirSlot) {
   } keys[] = {{Key::Space, KeySpace}, {Key::Z, KeyZ},         {Key::Escape, KeyEscape},
               {Key::Left, KeyLeft},   {Key::Up, KeyUp},       {Key::Right, KeyRight},
               {Key::Down, KeyDown},   {Key::Control, KeyControl}, {Key::Enter, KeyEnter}};
-  EXPECT_EQ(readDeviceKeys(), 0);
+  EXPECT_EQ(readDeviceKeys(false), 0);
   KeyMask all = 0;
   for (const auto& k : keys) {
     hl::releaseAllKeys();
     hl::setKey(k.key, true);
-    EXPECT_EQ(readDeviceKeys(), keyBit(k.slot)) << static_cast<int>(k.key);
+    EXPECT_EQ(readDeviceKeys(false), keyBit(k.slot)) << static_cast<int>(k.key);
     all = static_cast<KeyMask>(all | keyBit(k.slot));
   }
   for (const auto& k : keys) hl::setKey(k.key, true);
-  mouseButtonDown = 1;
-  EXPECT_EQ(readDeviceKeys(), all | keyBit(KeyMouse));
+  EXPECT_EQ(readDeviceKeys(true), all | keyBit(KeyMouse));
   hl::releaseAllKeys();
-  EXPECT_EQ(readDeviceKeys(), keyBit(KeyMouse));
+  EXPECT_EQ(readDeviceKeys(true), keyBit(KeyMouse));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "game/shell.h"
 #include "platform/headless.h"
 
 namespace {
@@ -22,31 +21,32 @@ class RecordingHost final : public LoopHost {
   std::uint32_t prepareMs = 0;  // the first frame's preparation takes this long
   std::vector<std::uint32_t> preparedAt;
 
+  WindowInput input;
+  bool quit = false;
+
   void dispatch(const platform::Event& event) override {
     ++dispatched;
-    windowProcedure(nullptr, event);
+    windowProcedure(input, event);
   }
+  bool quitRequested() const override { return quit || input.closeRequested; }
   void prepareFirstFrame() override {
     preparedAt.push_back(platform::nowMs());
     hl::advanceClock(prepareMs);
   }
-  void frameStep() override {
+  void frameStep(int framesPerSecond) override {
     fpsAtFrame.push_back(framesPerSecond);
     frameTimes.push_back(platform::nowMs());
     if (static_cast<int>(frameTimes.size()) == slowFrame + 1) hl::advanceClock(slowMs);
-    if (quitAfter && static_cast<int>(frameTimes.size()) >= quitAfter) quitRequested = 1;
+    if (quitAfter && static_cast<int>(frameTimes.size()) >= quitAfter) quit = true;
   }
 };
 
 class MainLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    quitRequested = 0;
-    framesPerSecond = 0;
     hl::setClock(0);
     hl::clearEvents();
   }
-  void TearDown() override { quitRequested = 0; }
 };
 
 TEST_F(MainLoopTest, FramesRunSixteenSeventeenSeventeen) {
@@ -89,7 +89,7 @@ TEST_F(MainLoopTest, FramesPerSecondReads62ThenSixtyOne) {
   // 0 until the first measuring window ends.
   EXPECT_EQ(host.fpsAtFrame[1], 0);
   EXPECT_EQ(host.fpsAtFrame[60], 0);
-  EXPECT_EQ(framesPerSecond, 61);
+  EXPECT_EQ(pacer.framesPerSecond, 61);
   std::vector<int> windows;
   for (std::size_t i = 1; i < host.fpsAtFrame.size(); ++i) {
     if (host.fpsAtFrame[i] != host.fpsAtFrame[i - 1]) windows.push_back(host.fpsAtFrame[i]);
@@ -120,13 +120,13 @@ TEST_F(MainLoopTest, CloseDuringPumpEndsAfterThatFramesStep) {
   FramePacer pacer;
   runFrames(pacer, host);
   EXPECT_EQ(host.dispatched, 1);
-  EXPECT_EQ(quitRequested, 1);
+  EXPECT_TRUE(host.input.closeRequested);
   EXPECT_EQ(host.frameTimes.size(), 1u);  // the frame in which it was closed still ran
 }
 
 TEST_F(MainLoopTest, QuitBeforeTheLoopRunsNoFrame) {
   RecordingHost host;
-  quitRequested = 1;
+  host.quit = true;
   FramePacer pacer;
   runFrames(pacer, host);
   EXPECT_TRUE(host.frameTimes.empty());
@@ -141,12 +141,6 @@ TEST_F(MainLoopTest, OneEventIsDispatchedPerPumpPass) {
   EXPECT_EQ(host.dispatched, 16);  // 16 passes of 1 ms in the first frame
 }
 
-TEST_F(MainLoopTest, MouseButtonEventsSetAndClearTheFlag) {
-  mouseButtonDown = 0;
-  windowProcedure(nullptr, {platform::EventType::ButtonDown, 5, 5});
-  EXPECT_EQ(mouseButtonDown & 1, 1);
-  windowProcedure(nullptr, {platform::EventType::ButtonUp, 5, 5});
-  EXPECT_EQ(mouseButtonDown, 0);
-}
+
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "app/comforts.h"
+#include "audio/music.h"
 #include "audio/sound.h"
 #include "game/input.h"
-#include "game/shell.h"
+#include "game/tick.h"
 #include "sim/script/key_script.h"
 #include "state_json.h"
 #include "support/test_support.h"
@@ -26,15 +27,15 @@ std::vector<KeyScriptStep> script(const std::string& name) {
   return steps;
 }
 
-std::unique_ptr<Game> headlessGame(const std::string& saveFolder) {
-  quitRequested = 0;
-  mouseButtonDown = 0;
-  GameOptions options;
+std::unique_ptr<Session> headlessSession(const std::string& saveFolder) {
+  SessionOptions options;
   options.withRenderer = false;
   options.dataFolder = test::buildDir();  // the real sounds: their requests are in the trace
-  options.saveFolder = saveFolder;
-  return createGame(options);
+  options.game.saveFolder = saveFolder;
+  return std::make_unique<Session>(options);
 }
+
+TickCommand keysOnly(KeyMask keys) { return TickCommand{keys, false, 0, 0}; }
 
 struct Played {
   std::vector<std::string> trace;  // the simulator's line after every frame that ticked
@@ -49,23 +50,23 @@ struct Played {
 Played play(const std::vector<KeyScriptStep>& steps, int frames, const std::set<int>& pauseAt,
             const std::string& saveFolder) {
   Played out;
-  std::unique_ptr<Game> game = headlessGame(saveFolder);
+  std::unique_ptr<Session> session = headlessSession(saveFolder);
+  Game* game = &session->game();
   Comforts comforts(Settings{}, Settings{}, "");  // remembers nothing
   test::Lcg lcg{7};
   FrameReport report;
   std::string line;
   auto state = [&] {
+    report.musicLoopStart = session->music()->loopStart;
+    report.musicLoopLength = session->music()->loopLength;
     line.clear();
     appendStateJson(*game, report, line);
     return line;
   };
-  std::size_t next = 0;
-  KeyMask mask = 0;
-  for (int frame = 1; frame <= frames && !quitRequested; ++frame) {
-    for (; next < steps.size() && steps[next].frame == frame; ++next) {
-      if (steps[next].kind == KeyScriptStep::Kind::Mask) mask = steps[next].mask;
-      else mapPointer(*game, steps[next].px, steps[next].py);
-    }
+  KeyScriptPlayer player(steps);
+  for (int frame = 1; frame <= frames && !game->quitRequested; ++frame) {
+    const KeyScriptFrame held = player.at(frame);
+    const TickCommand command{held.mask, held.moved, held.px, held.py};
     if (pauseAt.count(frame) != 0) {
       comforts.command(*game, platform::Command::Pause);
       if (comforts.paused()) {
@@ -74,18 +75,18 @@ Played play(const std::vector<KeyScriptStep>& steps, int frames, const std::set<
         for (int i = 0; i < 40; ++i) {
           if (i == 10) comforts.command(*game, platform::Command::FocusLost);
           if (i == 20 || i == 21) comforts.command(*game, platform::Command::Mute);
-          comforts.frameStep(*game, static_cast<KeyMask>(lcg.next(1u << kKeySlotCount) & ~keyBit(KeyEscape)));
+          comforts.frameStep(*session, keysOnly(static_cast<KeyMask>(lcg.next(1u << kKeySlotCount) & ~keyBit(KeyEscape))), 0);
         }
         if (state() != before && out.frozenFault.empty()) out.frozenFault = "frame " + std::to_string(frame);
         comforts.command(*game, platform::Command::Pause);
       }
     }
-    report.ticks += (game->keyHold[KeyControl] != 0 && game->replaying == 1) ? 10 : 1;
-    comforts.frameStep(*game, mask);
+    report.ticks += ticksPerFrame(*game);
+    comforts.frameStep(*session, command, 0);
     report.frame = frame;
-    const SoundBank::Requests& played = game->sounds->requests();
+    const SoundBank::Requests& played = session->sounds()->requests();
     report.sounds.assign(played.ids.begin(), played.ids.begin() + played.count);
-    game->sounds->clearRequests();
+    session->sounds()->clearRequests();
     out.trace.push_back(state());
   }
   return out;
@@ -141,10 +142,11 @@ TEST(Pause, AReplayWithPausesPlaysTheSame) {
 
 TEST(Pause, OnlyARunPausesAndEscStillLeavesIt) {
   test::TempDir dir;
-  std::unique_ptr<Game> game = headlessGame(dir.path());
+  std::unique_ptr<Session> session = headlessSession(dir.path());
+  Game* game = &session->game();
   Comforts comforts(Settings{}, Settings{}, "");
   const auto frames = [&](KeyMask keys, int n) {
-    for (int i = 0; i < n; ++i) comforts.frameStep(*game, keys);
+    for (int i = 0; i < n; ++i) comforts.frameStep(*session, keysOnly(keys), 0);
   };
   // The title neither pauses nor stops.
   comforts.command(*game, platform::Command::Pause);
@@ -171,16 +173,17 @@ TEST(Pause, OnlyARunPausesAndEscStillLeavesIt) {
   EXPECT_FALSE(comforts.paused());
   frames(0, 1);
   EXPECT_EQ(game->mode, GameMode::Title);
-  EXPECT_EQ(quitRequested, 0);
+  EXPECT_EQ(game->quitRequested, 0);
 }
 
 TEST(Pause, TheFocusLeavesAReplayPlaying) {
   test::TempDir dir;
   play(script("live.keys"), 37700, {}, dir.path());
-  std::unique_ptr<Game> game = headlessGame(dir.path());
+  std::unique_ptr<Session> session = headlessSession(dir.path());
+  Game* game = &session->game();
   Comforts comforts(Settings{}, Settings{}, "");
   for (const KeyMask keys : {keyBit(KeyDown), KeyMask{0}, keyBit(KeySpace), KeyMask{0}}) {
-    comforts.frameStep(*game, keys);
+    comforts.frameStep(*session, keysOnly(keys), 0);
   }
   ASSERT_EQ(game->mode, GameMode::Play);
   ASSERT_EQ(game->replaying, 1);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/main_loop.h"
 #include "game/input.h"
-#include "game/shell.h"
+#include "game/tick.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -28,31 +31,56 @@ TEST(PointerMapping, ClientPixelsToViewUnitsAndMenuRows) {
   };
   for (const PointerCase& c : cases) {
     game.menuCursor = 2;
-    windowProcedure(&game, {platform::EventType::PointerMoved, static_cast<std::uint16_t>(c.px),
+    WindowInput input;
+    windowProcedure(input, {platform::EventType::PointerMoved, static_cast<std::uint16_t>(c.px),
                             static_cast<std::uint16_t>(c.py)});
+    ASSERT_TRUE(input.pointerMoved);
+    mapPointer(game, input.pointerX, input.pointerY);
     EXPECT_FLOAT_EQ(game.mouseX, c.mouseX) << c.px << "," << c.py;
     EXPECT_FLOAT_EQ(game.mouseY, c.mouseY) << c.px << "," << c.py;
     EXPECT_EQ(game.menuCursor, c.menuCursor) << c.px << "," << c.py;
   }
 }
 
-// Before the game exists (while it loads) a pointer move is dropped, but
-// the button and the close still reach the process-wide state.
-TEST(PointerMapping, NoGameYetIsIgnored) {
-  mouseButtonDown = 0;
-  quitRequested = 0;
-  windowProcedure(nullptr, {platform::EventType::PointerMoved, 10, 10});
-  EXPECT_EQ(mouseButtonDown, 0);
-  EXPECT_EQ(quitRequested, 0);
-  windowProcedure(nullptr, {platform::EventType::ButtonDown, 10, 10});
-  EXPECT_EQ(mouseButtonDown, 1);
-  windowProcedure(nullptr, {platform::EventType::PointerMoved, 20, 20});
-  EXPECT_EQ(mouseButtonDown, 1) << "a move leaves the button as it is";
-  windowProcedure(nullptr, {platform::EventType::ButtonUp, 20, 20});
-  EXPECT_EQ(mouseButtonDown, 0);
-  windowProcedure(nullptr, {platform::EventType::WindowClosed, 0, 0});
-  EXPECT_EQ(quitRequested, 1);
-  quitRequested = 0;
+// The window's events wait for the next tick: the last place of the
+// pointer, the button as the last event left it, and a close.
+TEST(PointerMapping, TheWindowKeepsThePointerButtonAndCloseForTheTick) {
+  WindowInput input;
+  windowProcedure(input, {platform::EventType::PointerMoved, 10, 10});
+  EXPECT_TRUE(input.pointerMoved);
+  EXPECT_FALSE(input.buttonDown);
+  EXPECT_FALSE(input.closeRequested);
+  windowProcedure(input, {platform::EventType::ButtonDown, 10, 10});
+  EXPECT_TRUE(input.buttonDown);
+  windowProcedure(input, {platform::EventType::PointerMoved, 20, 30});
+  EXPECT_TRUE(input.buttonDown) << "a move leaves the button as it is";
+  EXPECT_EQ(input.pointerX, 20);
+  EXPECT_EQ(input.pointerY, 30);
+  windowProcedure(input, {platform::EventType::ButtonUp, 20, 20});
+  EXPECT_FALSE(input.buttonDown);
+  windowProcedure(input, {platform::EventType::WindowClosed, 0, 0});
+  EXPECT_TRUE(input.closeRequested);
+}
+
+// A pointer place reaches the game only through a tick, before its input.
+TEST(PointerMapping, ATickMapsItsPointerBeforeItsKeys) {
+  test::TempDir dir;
+  std::unique_ptr<Game> game = createGame(GameOptions{dir.path(), false});
+  game->mode = GameMode::Title;
+  game->modeTicks = 5;
+  game->menuCursor = 1;
+  TickCommand command;
+  command.pointerMoved = true;
+  command.pointerX = 320;
+  command.pointerY = 392;  // over END GAME
+  runTick(*game, command);
+  EXPECT_EQ(game->menuCursor, 3);
+  command.pointerMoved = false;
+  command.keys = keyBit(KeySpace);
+  runTick(*game, command);
+  command.keys = 0;
+  runTick(*game, command);
+  EXPECT_EQ(game->quitRequested, 1);
 }
 
 }  // namespace

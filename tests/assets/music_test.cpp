@@ -105,7 +105,7 @@ TEST(Music, LastsAtLeastTheWholeTableAndStaysInRange) {
   EXPECT_EQ(info->channels, 2);
   EXPECT_EQ(info->rate, 44100);
   // Nominal bitrate of quality 0.4 at 44.1 kHz stereo.
-  EXPECT_NEAR(info->bitrate_nominal, 128000, 16000);
+  EXPECT_NEAR(static_cast<double>(info->bitrate_nominal), 128000, 16000);
 
   const std::vector<double> all = d.read(0, ov_pcm_total(d.file(), -1));
   double peak = 0;
@@ -138,7 +138,7 @@ TEST(Music, EverySectionLoopsWithoutAJump) {
     ASSERT_EQ(ov_pcm_tell(d.file()), start);
     const std::vector<double> head = d.readOn(kWindow);
     const long bars = s.end - s.start > 40.0f ? 32 : 16;
-    const long middleAt = start + static_cast<long>(std::llround(static_cast<double>(length) / bars * (bars / 2)));
+    const long middleAt = start + static_cast<long>(std::llround(static_cast<double>(length) / static_cast<double>(bars) * static_cast<double>(bars / 2)));
     const std::vector<double> middleBar = d.read(middleAt - kLevelWindow, kLevelWindow * 2);
     ASSERT_EQ(tail.size(), static_cast<std::size_t>(kWindow * 2));
     ASSERT_EQ(head.size(), static_cast<std::size_t>(kWindow * 2));
@@ -197,7 +197,7 @@ TEST(Music, BeatsAt132AMinuteWithEverySectionStartingOnADownbeat) {
       bestLag = lag;
     }
   }
-  EXPECT_NEAR(bestLag * 0.01, 60.0 / 132.0, 0.011);
+  EXPECT_NEAR(static_cast<double>(bestLag) * 0.01, 60.0 / 132.0, 0.011);
 
   // Each section (and the bridge) opens with a hit: its onset is among the
   // strongest few percent of the whole piece.

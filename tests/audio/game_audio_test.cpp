@@ -3,6 +3,7 @@
 // and leaving the run stops the music until the next run starts it afresh.
 #include <gtest/gtest.h>
 
+#include "app/session.h"
 #include "audio/audio_files.h"
 #include "audio/music.h"
 #include "audio/sound.h"
@@ -23,14 +24,15 @@ class GameAudioTest : public ::testing::Test {
     hl::clearVirtualStreams();
     audiotest::writeEffects(dir, 0.1);
     audiotest::writeMusic(dir.file("snd/bgm.ogg"), 33);
-    GameOptions options;
+    SessionOptions options;
     options.withRenderer = false;
     options.dataFolder = dir.path();
-    options.saveFolder = dir.path();
-    game = createGame(options);
+    options.game.saveFolder = dir.path();
+    session = std::make_unique<Session>(options);
+    game = &session->game();
   }
   void TearDown() override {
-    game.reset();
+    session.reset();
     hl::releaseAllKeys();
     hl::clearVirtualStreams();
     hl::setAudioBackend(hl::AudioBackend::Silent);
@@ -40,10 +42,10 @@ class GameAudioTest : public ::testing::Test {
   void frames(int count) {
     for (int i = 0; i < count; ++i, ++frame_) {
       hl::advanceClock(frame_ % 3 == 0 ? 16 : 17);
-      frameStep(*game, keys_);
-      const SoundBank::Requests& r = game->sounds->requests();
+      session->runFrame(TickCommand{keys_, false, 0, 0});
+      const SoundBank::Requests& r = session->sounds()->requests();
       requested.insert(requested.end(), r.ids.begin(), r.ids.begin() + r.count);
-      game->sounds->clearRequests();
+      session->sounds()->clearRequests();
     }
   }
   void tap(KeySlot slot) {
@@ -59,7 +61,8 @@ class GameAudioTest : public ::testing::Test {
   }
 
   test::TempDir dir;
-  std::unique_ptr<Game> game;
+  std::unique_ptr<Session> session;
+  Game* game = nullptr;
   std::vector<SoundEffectId> requested;
   long frame_ = 0;
   KeyMask keys_ = 0;  // the slots held in the frames to come
@@ -77,7 +80,7 @@ TEST_F(GameAudioTest, ARunPlaysTheFirstSectionAndLeavingItStopsTheMusic) {
   ASSERT_FALSE(requested.empty());
   EXPECT_EQ(requested.front(), SoundEffectId::LevelUp);  // from level 0 to 1
   EXPECT_EQ(hl::virtualStream(25).writes, 1u);           // the level-up's first voice
-  EXPECT_FLOAT_EQ(static_cast<float>(game->music->loopLength), 29.091f);
+  EXPECT_FLOAT_EQ(static_cast<float>(session->music()->loopLength), 29.091f);
 
   frames(35 * 60);
   // Play started with the tap's release, in the frame before.

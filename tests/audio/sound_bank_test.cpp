@@ -44,8 +44,6 @@ TEST_F(SoundBankTest, EveryEffectOpensItsVoicesAndTeardownClosesThem) {
       EXPECT_EQ(e.length, 8820u);
       for (const VoiceBuffer& v : e.headers) {
         EXPECT_EQ(v.user, 0u);
-        EXPECT_EQ(v.flags, 12u);
-        EXPECT_EQ(v.loops, 1u);
       }
     }
     for (std::size_t i = 0; i < 28; ++i) EXPECT_TRUE(hl::virtualStream(i).open);

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "app/device_keys.h"
+#include "app/session.h"
 #include "game/game.h"
-#include "game/shell.h"
+#include "shared/view.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 
@@ -103,9 +104,9 @@ TEST(GamepadAtLaunch, APadAttachedBeforeTheWindowOpensIsSeenAfterTheFirstFrame) 
     pump();
     platform::swapBuffers();
     pump();
-    EXPECT_EQ(readDeviceKeys(), keyBit(KeySpace));
+    EXPECT_EQ(readDeviceKeys(false), keyBit(KeySpace));
     pad.unplug();
-    EXPECT_EQ(readDeviceKeys(), 0);
+    EXPECT_EQ(readDeviceKeys(false), 0);
     platform::closeWindow();
   }
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
@@ -114,7 +115,7 @@ TEST(GamepadAtLaunch, APadAttachedBeforeTheWindowOpensIsSeenAfterTheFirstFrame) 
 TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   VirtualPad pad;
   ASSERT_TRUE(pad.attached()) << SDL_GetError();
-  EXPECT_EQ(readDeviceKeys(), 0);
+  EXPECT_EQ(readDeviceKeys(false), 0);
   const struct {
     SDL_GameControllerButton button;
     KeyMask keys;
@@ -134,9 +135,9 @@ TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button);
     pad.button(b.button, true);
-    EXPECT_EQ(readDeviceKeys(), b.keys);
+    EXPECT_EQ(readDeviceKeys(false), b.keys);
     pad.button(b.button, false);
-    EXPECT_EQ(readDeviceKeys(), 0);
+    EXPECT_EQ(readDeviceKeys(false), 0);
   }
   // The left stick past a third of its travel; a small push or the right
   // stick moves nothing.
@@ -152,7 +153,7 @@ TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   for (const auto& s : sticks) {
     SCOPED_TRACE(std::to_string(s.axis) + " " + std::to_string(s.value));
     pad.axis(s.axis, s.value);
-    EXPECT_EQ(readDeviceKeys(), s.keys);
+    EXPECT_EQ(readDeviceKeys(false), s.keys);
     pad.axis(s.axis, 0);
   }
 }
@@ -164,15 +165,15 @@ TEST_F(Gamepad, PadsComeAndGoWhileTheGameRuns) {
     first.button(SDL_CONTROLLER_BUTTON_A, true);
     VirtualPad second;
     second.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
-    EXPECT_EQ(readDeviceKeys(), keyBit(KeySpace) | keyBit(KeyControl));
+    EXPECT_EQ(readDeviceKeys(false), keyBit(KeySpace) | keyBit(KeyControl));
     // Unplugged with its button still down: the slot is released.
     first.unplug();
-    EXPECT_EQ(readDeviceKeys(), keyBit(KeyControl));
+    EXPECT_EQ(readDeviceKeys(false), keyBit(KeyControl));
   }
-  EXPECT_EQ(readDeviceKeys(), 0);
+  EXPECT_EQ(readDeviceKeys(false), 0);
   VirtualPad again;
   again.button(SDL_CONTROLLER_BUTTON_B, true);
-  EXPECT_EQ(readDeviceKeys(), keyBit(KeyEscape));
+  EXPECT_EQ(readDeviceKeys(false), keyBit(KeyEscape));
 }
 
 // A run started, played to GAME OVER and left with the pad; its replay is
@@ -182,10 +183,14 @@ TEST_F(Gamepad, APadPlaysARunAndFastForwardsItsReplay) {
   VirtualPad pad;
   ASSERT_TRUE(pad.attached()) << SDL_GetError();
   test::TempDir dir;
-  quitRequested = 0;
-  std::unique_ptr<Game> game = createGame(GameOptions{false, dir.path(), dir.path()});
+  SessionOptions options;
+  options.withRenderer = false;
+  options.dataFolder = dir.path();
+  options.game.saveFolder = dir.path();
+  auto session = std::make_unique<Session>(options);
+  Game* game = &session->game();
   auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) frameStep(*game, readDeviceKeys());
+    for (int i = 0; i < n; ++i) session->runFrame(TickCommand{readDeviceKeys(false), false, 0, 0});
   };
   auto tap = [&](SDL_GameControllerButton b) {
     pad.button(b, true);
@@ -227,7 +232,7 @@ TEST_F(Gamepad, APadPlaysARunAndFastForwardsItsReplay) {
   tap(SDL_CONTROLLER_BUTTON_B);
   EXPECT_EQ(game->mode, GameMode::Title);
   EXPECT_EQ(game->replaying, 0);
-  game.reset();
+  session.reset();
 }
 
 }  // namespace

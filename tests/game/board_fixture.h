@@ -8,26 +8,24 @@
 #include <memory>
 #include <vector>
 
-#include "audio/sound.h"
 #include "board/block_rules.h"
 #include "board/field.h"
 #include "board/sweep.h"
 #include "game/chains.h"
 #include "game/flaps.h"
 #include "game/game.h"
+#include "game/tick.h"
 #include "support/test_support.h"
 
 class BoardFixture : public ::testing::Test {
  protected:
   test::TempDir dir;
   std::unique_ptr<Game> game;
+  std::vector<SoundEffectId> sounds;  // asked for since the last takeSounds
 
-  // Board rules need no pictures, sounds or music: an empty data folder
-  // (effects are still requested, and counted below, without being heard).
   void SetUp() override {
-    game = createGame(GameOptions{false, dir.path(), dir.path()});
+    game = createGame(GameOptions{dir.path(), false});
     game->mode = GameMode::Play;
-    game->sounds->clearRequests();
   }
 
   Field& field() { return *game->field; }
@@ -52,10 +50,24 @@ class BoardFixture : public ::testing::Test {
   // them alone.
   void tick(int action = -1) {
     if (action >= 0) flapAction(*game, action);
-    updateFloors(*game);
+    floors();
     stepBlocks(*game->blocks, field(), *game->panels);
-    scoreChains(*game);
+    chains();
   }
+  // The floor update and the chain pass alone, their sounds kept for takeSounds.
+  TickOutput floors() {
+    TickOutput out;
+    updateFloors(*game, out);
+    keepSounds(out);
+    return out;
+  }
+  TickOutput chains() {
+    TickOutput out;
+    scoreChains(*game, out);
+    keepSounds(out);
+    return out;
+  }
+  void keepSounds(const TickOutput& out) { sounds.insert(sounds.end(), out.effects.begin(), out.effects.end()); }
 
   // Holds the action until every flap is closed flat.
   void closeFlapsFully() {
@@ -64,9 +76,8 @@ class BoardFixture : public ::testing::Test {
 
   // The effects requested since the last call.
   std::vector<SoundEffectId> takeSounds() {
-    const SoundBank::Requests& r = game->sounds->requests();
-    std::vector<SoundEffectId> out(r.ids.begin(), r.ids.begin() + r.count);
-    game->sounds->clearRequests();
+    std::vector<SoundEffectId> out;
+    out.swap(sounds);
     return out;
   }
 

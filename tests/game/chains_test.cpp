@@ -77,7 +77,7 @@ TEST_F(Chains, ScoringFollowsTheChainRules) {
     game->chain = c.chain;
     game->chainTime = c.chainTime;
     ChainGroup& g = group(c.length, c.pending, c.reach);
-    scoreChains(*game);
+    chains();
     EXPECT_EQ(game->score, c.points);
     EXPECT_EQ(game->chain, c.chainAfter);
     EXPECT_EQ(game->chainTime, c.chainTimeAfter);
@@ -94,7 +94,7 @@ TEST_F(Chains, ATickWithoutLinksOnlyRunsTheTimer) {
   game->chain = 4;
   game->chainTime = 2;
   for (int expected : {1, 0, 0}) {
-    scoreChains(*game);
+    chains();
     EXPECT_EQ(game->chainTime, expected);
   }
   EXPECT_EQ(game->chain, 0);  // reset on the tick after the timer ran out
@@ -107,7 +107,7 @@ TEST_F(Chains, TwoGroupsScoreInListOrderWithOneHitSound) {
   game->chain = 4;
   group(0, 3, 0);  // chains 5, 6, 7: bonus 0 + 10 + 10
   group(0, 3, 0);  // chains 8, 9, 10: bonus 10 + 10 + 10
-  scoreChains(*game);
+  chains();
   EXPECT_EQ(game->score, 300 + 20 + 300 + 30);
   EXPECT_EQ(game->chain, 10);
   EXPECT_EQ(takeSounds(), Sounds{SoundEffectId::Hit3});

@@ -40,13 +40,13 @@ Bytes scoreBytes(const std::vector<std::pair<int, int>>& entries) {
 
 std::vector<std::pair<int, int>> scoresOf(const Game& game) {
   std::vector<std::pair<int, int>> out;
-  for (const List<ScoreEntry>* e = game.scores->next.get(); e; e = e->next.get()) out.push_back({e->score, e->level});
+  for (const ScoreEntry& e : game.scores) out.push_back({e.score, e.level});
   return out;
 }
 
 std::vector<std::pair<int, unsigned>> replayOf(const Game& game) {
   std::vector<std::pair<int, unsigned>> out;
-  for (const List<ReplayEvent>* e = game.replay->next.get(); e; e = e->next.get()) out.push_back({e->frame, e->keys});
+  for (std::size_t i = 1; i < game.replay.size(); ++i) out.push_back({game.replay[i].frame, game.replay[i].keys});
   return out;
 }
 
@@ -110,7 +110,7 @@ TEST_F(Files, RecordsAreLittleEndianFieldByField) {
   EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{200000000, 0x010203}}));
   h.game->score = 0x0260;
   h.game->level = 0x0102;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(test::readFile(score()), (Bytes{0x00, 0xC2, 0xEB, 0x0B, 0x03, 0x02, 0x01, 0x00,  //
                                             0x60, 0x02, 0, 0, 0x02, 0x01, 0, 0}));
 }
@@ -162,8 +162,8 @@ TEST_F(Files, RowsNoRunCanProduceAreSetAside) {
   testing::internal::GetCapturedStderr();
   h.game->score = 500;
   h.game->level = 3;
-  for (int i = 1; i <= 3; ++i) h.game->replay->append()->frame = i;
-  EXPECT_TRUE(recordRun(*h.game));
+  for (int i = 1; i <= 3; ++i) h.game->replay.push_back(ReplayEvent{i, 0, 0});
+  EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game)));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(test::readFile(score()), scoreBytes({{500, 3}, {100, 2}}));
   EXPECT_EQ(test::readFile(replay()).size(), 24u);
@@ -193,7 +193,7 @@ TEST_F(Files, RecordRunPlacesBehindEqualScores) {
   h.make();
   h.game->score = 500;
   h.game->level = 4;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 2);
   EXPECT_EQ(test::readFile(score()), scoreBytes({{900, 9}, {500, 5}, {500, 4}, {300, 3}}));
 }
@@ -205,8 +205,8 @@ TEST_F(Files, EleventhPlaceStaysInMemoryOnly) {
   test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
   h.make();
   h.game->score = 5;
-  h.game->replay->append()->frame = 3;
-  recordRun(*h.game);
+  h.game->replay.push_back(ReplayEvent{3, 0, 0});
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 10);
   EXPECT_EQ(scoresOf(*h.game).size(), 11u);
   EXPECT_EQ(test::readFile(score()), scoreBytes(ten));
@@ -217,27 +217,24 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   // No replay yet: the first finished run saves its record, whatever its place.
   test::writeFile(score(), scoreBytes({{900, 9}}));
   h.make();
-  List<ReplayEvent>* e = h.game->replay->append();
-  e->frame = 0x01020304;
-  e->keys = 0x0203;
-  e->reserved = 0xFFFF;  // never written
+  h.game->replay.push_back(ReplayEvent{0x01020304, 0x0203, 0xFFFF});  // the reserved bytes are never written
   h.game->score = 100;
   h.game->level = 1;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 1);
   EXPECT_EQ(h.game->replayExists, 1);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
   // Second place with a replay present: the file stays.
-  h.game->replay->destroyAfter();
+  h.game->replay.resize(1);
   h.game->score = 200;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 1);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
   // First place: overwritten, here by a run with no key changes (0 bytes).
   h.game->score = 5000;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_TRUE(test::fileExists(replay()));
   EXPECT_TRUE(test::readFile(replay()).empty());
@@ -248,7 +245,7 @@ TEST_F(Files, FirstRunWritesOneRecord) {
   h.make();
   h.game->score = 1230;
   h.game->level = 3;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(test::readFile(score()), scoreBytes({{1230, 3}}));
 }
@@ -265,9 +262,8 @@ TEST_F(Files, ReplayLoadsCompleteRecordsInFileOrder) {
   EXPECT_EQ(h.game->replayExists, 1);
   loadReplay(*h.game);
   EXPECT_EQ(replayOf(*h.game), (std::vector<std::pair<int, unsigned>>{{5, 1}, {2, 0xFFFF}, {-1, 0x10}}));
-  EXPECT_TRUE(h.game->replay->isHead);
-  EXPECT_EQ(h.game->replay->frame, 0);
-  EXPECT_EQ(h.game->replay->keys, 0);
+  EXPECT_EQ(h.game->replay[0].frame, 0);  // the head
+  EXPECT_EQ(h.game->replay[0].keys, 0);
 }
 
 TEST_F(Files, EmptyOrMissingReplayGivesTheHeadAlone) {
@@ -275,10 +271,10 @@ TEST_F(Files, EmptyOrMissingReplayGivesTheHeadAlone) {
   h.make();
   EXPECT_EQ(h.game->replayExists, 1);
   loadReplay(*h.game);
-  EXPECT_EQ(h.game->replay->next, nullptr);
+  EXPECT_EQ(h.game->replay.size(), 1u);
   std::remove(replay().c_str());
   loadReplay(*h.game);
-  EXPECT_EQ(h.game->replay->next, nullptr);
+  EXPECT_EQ(h.game->replay.size(), 1u);
 }
 
 // Eight times the events must cost about eight times the work, not 64
@@ -295,12 +291,12 @@ TEST_F(Files, LargeReplayLoadsInLinearTime) {
     test::writeFile(replay(), b);
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
-      h.game->replay.reset();
+      h.game->replay.clear();
       timespec start{}, end{};
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
       loadReplay(*h.game);
       clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-      best = std::min(best, static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * (end.tv_nsec - start.tv_nsec));
+      best = std::min(best, static_cast<double>(end.tv_sec - start.tv_sec) + 1e-9 * static_cast<double>(end.tv_nsec - start.tv_nsec));
     }
     return best;
   };
@@ -308,7 +304,7 @@ TEST_F(Files, LargeReplayLoadsInLinearTime) {
   const double small = bestLoadSeconds(n);
   const double large = bestLoadSeconds(8 * n);
   int count = 0, lastFrame = 0;
-  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get(), ++count) lastFrame = e->frame;
+  for (std::size_t i = 1; i < h.game->replay.size(); ++i, ++count) lastFrame = h.game->replay[i].frame;
   EXPECT_EQ(count, 8 * n);
   EXPECT_EQ(lastFrame, 8 * n);
   EXPECT_LT(large, 24 * small) << small << " s for " << n << " events, " << large << " s for " << 8 * n;
@@ -327,7 +323,7 @@ TEST_F(Files, ReplayLoadIsBounded) {
   h.make();
   loadReplay(*h.game);
   long count = 0;
-  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get()) ++count;
+  count = static_cast<long>(h.game->replay.size()) - 1;
   EXPECT_EQ(count, 1l << 23);
 }
 
@@ -353,10 +349,10 @@ TEST_F(Files, LongFolderPathsSaveAndLoad) {
     EXPECT_EQ(h.game->replayExists, 1) << length;
 
     h.game->score = 50;
-    h.game->replay->destroyAfter();
-    h.game->replay->append()->keys = 1;
+    h.game->replay.resize(1);
+    h.game->replay.push_back(ReplayEvent{0, 1, 0});
     SaveFailure failure;
-    EXPECT_TRUE(recordRun(*h.game, &failure)) << length << ": " << failure.reason;
+    EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game), &failure)) << length << ": " << failure.reason;
     EXPECT_EQ(h.game->newRank, 0);
     EXPECT_EQ(test::readFile(folder + "/score.dat"), scoreBytes({{50, 0}, {10, 1}})) << length;
     EXPECT_EQ(test::readFile(folder + "/replay.dat").size(), 8u) << length;
@@ -367,7 +363,7 @@ TEST_F(Files, MissingFolderChangesOnlyTheLists) {
   h.make();
   h.game->saveFolder = h.dir.file("missing");
   h.game->score = 10;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(scoresOf(*h.game).size(), 1u);
   EXPECT_EQ(h.game->replayExists, 0);
@@ -380,7 +376,7 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
   test::writeFile(replay(), {1, 0, 0, 0, 1, 0, 0, 0});
   h.make();
   h.game->score = 50;
-  for (int i = 1; i <= 3; ++i) h.game->replay->append()->frame = i;
+  for (int i = 1; i <= 3; ++i) h.game->replay.push_back(ReplayEvent{i, 0, 0});
 
   struct rlimit saved {};
   getrlimit(RLIMIT_FSIZE, &saved);
@@ -388,7 +384,7 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
   struct rlimit limit = saved;
   limit.rlim_cur = 12;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
@@ -404,7 +400,7 @@ TEST_F(Files, ShortWriteKeepsTheOldFiles) {
   ASSERT_EQ(h.game->replayExists, 0);
   std::signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &limit);
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(h.game->replayExists, 0);
@@ -415,9 +411,9 @@ TEST_F(Files, WritesLeaveNoTemporaryFilesBehind) {
   h.make();
   h.game->score = 10;
   h.game->level = 1;
-  h.game->replay->append()->keys = 1;
-  recordRun(*h.game);
-  recordRun(*h.game);
+  h.game->replay.push_back(ReplayEvent{0, 1, 0});
+  recordRun(*h.game, test::runOf(*h.game));
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
 }
 
@@ -429,10 +425,10 @@ TEST_F(Files, RecordingMergesWhatAnotherCopyWroteMeanwhile) {
   const Bytes otherReplay = {7, 0, 0, 0, 1, 0, 0, 0};
   test::writeFile(score(), scoreBytes({{900, 9}}));
   test::writeFile(replay(), otherReplay);
-  h.game->replay->append()->frame = 3;
+  h.game->replay.push_back(ReplayEvent{3, 0, 0});
   h.game->score = 500;
   h.game->level = 5;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 1);
   EXPECT_EQ(h.game->replayExists, 1);
   EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{900, 9}, {500, 5}}));
@@ -448,14 +444,14 @@ TEST_F(Files, TheTableAndTheReplayChangeTogether) {
   const auto firstPlace = [&] {
     h.make();
     h.game->score = 5000;
-    for (int i = 1; i <= 10; ++i) h.game->replay->append()->frame = i;
+    for (int i = 1; i <= 10; ++i) h.game->replay.push_back(ReplayEvent{i, 0, 0});
   };
 
   // The table's rename fails (a folder in its place, as an immutable file does).
   ASSERT_EQ(mkdir(score().c_str(), 0700), 0);
   test::writeFile(replay(), oldReplay);
   firstPlace();
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(test::readFile(replay()), oldReplay);
   EXPECT_TRUE(std::filesystem::is_directory(score()));
@@ -470,14 +466,14 @@ TEST_F(Files, TheTableAndTheReplayChangeTogether) {
   struct rlimit limit = saved;
   limit.rlim_cur = 40;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(test::readFile(score()), scoreBytes({{10, 1}}));
   EXPECT_EQ(test::readFile(replay()), oldReplay);
 
   // Both fit: both change.
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 0}, {10, 1}}));
   EXPECT_EQ(test::readFile(replay()).size(), 80u);
 }
@@ -488,7 +484,7 @@ TEST_F(Files, TemporaryFilesOfACrashedSaveAreCleared) {
   test::writeText(h.dir.file("replay.dat.tmp"), "left");
   h.make();
   h.game->score = 10;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
 }
 
@@ -500,7 +496,7 @@ TEST_F(Files, SaveFilesThatAreNotRegularFilesCountAsMissing) {
   EXPECT_TRUE(scoresOf(*h.game).empty());
   EXPECT_EQ(h.game->replayExists, 0);
   loadReplay(*h.game);
-  EXPECT_EQ(h.game->replay->next, nullptr);
+  EXPECT_EQ(h.game->replay.size(), 1u);
 }
 
 }  // namespace

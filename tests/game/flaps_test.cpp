@@ -161,18 +161,18 @@ TEST_F(Flaps, WithEveryFlapClosedBlocksQueueBackToTheSpawnCell) {
 
 TEST_F(Flaps, AFieldFullForMoreThan120TicksEndsTheRun) {
   fillBelowTopRow();
-  for (int t = 1; t <= 120; ++t) updateFloors(*game);
+  for (int t = 1; t <= 120; ++t) floors();
   EXPECT_EQ(game->fullTicks, 120);
   EXPECT_EQ(game->mode, GameMode::Play);
   EXPECT_TRUE(takeSounds().empty());
   game->modeTicks = 500;
-  updateFloors(*game);
+  floors();
   EXPECT_EQ(game->mode, GameMode::GameOver);
   EXPECT_EQ(game->modeTicks, 0);
   EXPECT_EQ(takeSounds(), Sounds{SoundEffectId::Finish});
 
   const int before = game->fullTicks;
-  updateFloors(*game);  // outside Play the count stands still
+  floors();  // outside Play the count stands still
   EXPECT_EQ(game->fullTicks, before);
 }
 
@@ -190,35 +190,35 @@ TEST_F(Flaps, TheFullFieldCountRestartsWhenTheFieldIsNoLongerFull) {
     SCOPED_TRACE(c.what);
     SetUp();
     fillBelowTopRow();
-    for (int t = 0; t < 50; ++t) updateFloors(*game);
+    for (int t = 0; t < 50; ++t) floors();
     ASSERT_EQ(game->fullTicks, 50);
     c.disturb(*game, *findBlock(*game->blocks, 0, 1));
-    updateFloors(*game);
+    floors();
     EXPECT_EQ(game->fullTicks, 0);
   }
 }
 
-TEST_F(Flaps, AFullFieldRecordsALiveRunButNotAReplay) {
+// The tick only asks for the record, with the run as it ended; the files
+// are the caller's.
+TEST_F(Flaps, AFullFieldAsksToRecordALiveRunButNotAReplay) {
   for (int replaying : {1, 0}) {
     SCOPED_TRACE(replaying ? "replay" : "live run");
     SetUp();
     game->replaying = replaying;
     game->score = 1230;
+    game->level = 3;
     fillBelowTopRow();
-    for (int t = 0; t <= 120; ++t) updateFloors(*game);
+    TickOutput out;
+    for (int t = 0; t <= 120; ++t) out = floors();
     EXPECT_EQ(game->mode, GameMode::GameOver);
     EXPECT_EQ(game->replaying, 0);
-    if (replaying) {
-      EXPECT_EQ(game->newRank, -1);
-      EXPECT_EQ(game->scores->next, nullptr);
-      EXPECT_FALSE(test::fileExists(dir.file("score.dat")));
-      EXPECT_FALSE(test::fileExists(dir.file("replay.dat")));
-    } else {
-      EXPECT_EQ(game->newRank, 0);
-      ASSERT_NE(game->scores->next, nullptr);
-      EXPECT_EQ(game->scores->next->score, 1230);
-      EXPECT_TRUE(test::fileExists(dir.file("score.dat")));
+    EXPECT_EQ(out.runFinished, replaying == 0);
+    if (!replaying) {
+      EXPECT_EQ(out.finishedRun.score, 1230);
+      EXPECT_EQ(out.finishedRun.level, 3);
     }
+    EXPECT_TRUE(game->scores.empty());
+    EXPECT_FALSE(test::fileExists(dir.file("score.dat")));
   }
 }
 

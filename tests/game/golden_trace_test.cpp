@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "json_lite.h"
 #include "sim_runner.h"
 
 namespace {
@@ -79,24 +78,10 @@ std::map<std::string, Reference> readReferences() {
   return refs;
 }
 
-bool same(const test::Json& a, const test::Json& b) {
-  if (a.type != b.type || a.text != b.text || a.boolean != b.boolean || a.items.size() != b.items.size() ||
-      a.order != b.order) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.items.size(); ++i) {
-    if (!same(a.items[i], b.items[i])) return false;
-  }
-  for (const std::string& key : a.order) {
-    if (!same(a[key], b[key])) return false;
-  }
-  return true;
-}
-
 std::string shown(const test::Json& v) {
-  if (v.type == test::Json::Type::Array) return "an array of " + std::to_string(v.size());
-  if (v.type == test::Json::Type::Object) return "an object";
-  return v.text.empty() ? "a value" : v.text;
+  if (v.is_array()) return "an array of " + std::to_string(v.size());
+  if (v.is_object()) return "an object";
+  return v.dump();
 }
 
 // Names the top-level fields whose values differ between two JSON lines.
@@ -105,11 +90,11 @@ std::string differences(const std::string& expected, const std::string& actual) 
   const test::Json e = test::Json::parse(expected);
   const test::Json a = test::Json::parse(actual);
   std::string out;
-  for (const std::string& key : e.order) {
-    if (!a.has(key)) {
+  for (const std::string& key : test::keysOf(e)) {
+    if (!a.contains(key)) {
       out += "\n  " + key + ": missing";
-    } else if (!same(e[key], a[key])) {
-      out += "\n  " + key + ": expected " + shown(e[key]) + ", got " + shown(a[key]);
+    } else if (e.at(key) != a.at(key)) {
+      out += "\n  " + key + ": expected " + shown(e.at(key)) + ", got " + shown(a.at(key));
     }
   }
   return out;

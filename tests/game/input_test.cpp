@@ -99,14 +99,14 @@ TEST(Input, PointerMarksAnItemForTheTap) {
   mapPointer(*h.game, 320, 392);  // over "END GAME"
   EXPECT_EQ(h.game->menuCursor, 3);
   h.tap(kMouse, 2);
-  EXPECT_EQ(quitRequested, 1);
+  EXPECT_EQ(h.game->quitRequested, 1);
 
   GameHarness off;
   mapPointer(*off.game, 320, 240);  // over no row
   EXPECT_EQ(off.game->menuCursor, 0);
   off.tap(kSpace, 2);
   EXPECT_EQ(off.game->mode, GameMode::Title);
-  EXPECT_EQ(quitRequested, 0);
+  EXPECT_EQ(off.game->quitRequested, 0);
 }
 
 TEST(Input, ReplayItemNeedsAReplayFile) {
@@ -131,11 +131,11 @@ TEST(Input, EscapeLeavesARunOnReleaseAndQuitsAtTheTitle) {
   EXPECT_EQ(h.game->playTicks, 0);  // the run was rebuilt
   EXPECT_EQ(h.game->modeTicks, 0);
   EXPECT_EQ(h.game->escapeLatch, 0);
-  EXPECT_EQ(quitRequested, 0);
+  EXPECT_EQ(h.game->quitRequested, 0);
   h.ticks(kEsc, 2);
-  EXPECT_EQ(quitRequested, 0);
+  EXPECT_EQ(h.game->quitRequested, 0);
   h.ticks(0);
-  EXPECT_EQ(quitRequested, 1);
+  EXPECT_EQ(h.game->quitRequested, 1);
 }
 
 TEST(Input, RecordingKeepsOneEventPerMaskChange) {
@@ -148,11 +148,11 @@ TEST(Input, RecordingKeepsOneEventPerMaskChange) {
   h.ticks(kZ | kMouse, 2);
   h.ticks(0, 5);
   std::vector<std::pair<int, unsigned>> events;
-  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get()) events.push_back({e->frame, e->keys});
+  for (std::size_t i = 1; i < h.game->replay.size(); ++i) events.push_back({h.game->replay[i].frame, h.game->replay[i].keys});
   const std::vector<std::pair<int, unsigned>> expected = {
       {pressAt, kZ}, {pressAt + 20, kZ | kMouse}, {pressAt + 22, 0}};
   EXPECT_EQ(events, expected);
-  EXPECT_EQ(h.game->replayCursor->frame, pressAt + 22);
+  EXPECT_EQ(h.game->replay[h.game->replayCursor].frame, pressAt + 22);
 }
 
 // A key held through a mode change that keeps the run keeps counting, but
@@ -233,12 +233,11 @@ TEST_F(Playback, EventsDriveThePlayedSlotsOnTheirTicks) {
     EXPECT_EQ(h.game->keyHold[KeyEnter], 0) << t;
   }
   // Nothing is recorded during playback.
-  int events = 0;
-  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get()) ++events;
+  const int events = static_cast<int>(h.game->replay.size()) - 1;
   EXPECT_EQ(events, 4);
   // Past the last event the run goes on with the last holds.
   h.ticks(0, 30);
-  EXPECT_EQ(h.game->replayCursor, nullptr);
+  EXPECT_EQ(h.game->replayCursor, h.game->replay.size());
   EXPECT_EQ(h.game->keyHold[KeyZ], 1);
   EXPECT_EQ(h.game->mode, GameMode::Play);
 }
@@ -263,7 +262,7 @@ TEST_F(Playback, HeldEscapeIsNotReleasedByEvents) {
   h.ticks(0);
   EXPECT_EQ(h.game->mode, GameMode::Title);
   EXPECT_EQ(h.game->replaying, 0);
-  EXPECT_EQ(quitRequested, 0);
+  EXPECT_EQ(h.game->quitRequested, 0);
 }
 
 // Ctrl held by the viewer fast-forwards every frame, including the frames
@@ -306,8 +305,7 @@ TEST_F(Playback, ItemTwoLoadsTheFileAnewEachTime) {
   h.game->menuCursor = 2;
   h.tap(kSpace, 3);
   ASSERT_EQ(h.game->replaying, 1);
-  int events = 0;
-  for (const List<ReplayEvent>* e = h.game->replay->next.get(); e; e = e->next.get()) ++events;
+  const int events = static_cast<int>(h.game->replay.size()) - 1;
   EXPECT_EQ(events, 2);
 }
 

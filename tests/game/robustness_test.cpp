@@ -14,7 +14,7 @@ using test::Lcg;
 
 void checkBounds(const Game& g) {
   ASSERT_TRUE(g.mode == GameMode::Title || g.mode == GameMode::Play || g.mode == GameMode::GameOver);
-  ASSERT_TRUE(g.panels && g.blocks && g.chainGroups && g.field && g.replay);
+  ASSERT_TRUE(g.panels && g.blocks && g.chainGroups && g.field && !g.replay.empty());
   ASSERT_LE(g.shownScore, g.score);
   ASSERT_GE(g.heat, 0);
   ASSERT_LE(g.heat, 6000);
@@ -63,10 +63,9 @@ TEST(Robustness, RandomKeysThroughManyRuns) {
     if (lastMode != GameMode::Title && h.game->mode == GameMode::Title && h.game->playTicks == 0) ++escapes;
     lastMode = h.game->mode;
     wasReplaying = h.game->replaying;
-    if (quitRequested) {
+    if (h.game->quitRequested) {
       // As the program would start again: the files written so far are read.
       ++quits;
-      test::resetProcessInput();
       h.make(test::buildDir());
       lastMode = h.game->mode;
       wasReplaying = 0;

@@ -37,8 +37,8 @@ struct SaveFolder : ::testing::Test {
     h.game->createSaveFolder = true;
     h.game->score = 70;
     h.game->level = 1;
-    h.game->replay->append()->keys = 1;
-    recordFinishedRun(*h.game);
+    h.game->replay.push_back(ReplayEvent{0, 1, 0});
+    recordFinishedRun(*h.game, test::runOf(*h.game));
   }
 };
 
@@ -57,7 +57,7 @@ TEST_F(SaveFolder, FirstSaveMakesTheFolderAndItsParentsPrivate) {
   // A second run finds the folder there and keeps its mode.
   chmod(folder.c_str(), 0750);
   h.game->score = 20;
-  recordFinishedRun(*h.game);
+  recordFinishedRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(modeOf(folder), 0750u);
   EXPECT_EQ(test::readFile(folder + "/score.dat").size(), 16u);
 }
@@ -66,15 +66,15 @@ TEST_F(SaveFolder, AFolderThatCannotBeMadeLeavesTheRunInTheTableAndSaysWhere) {
   // A file where the folder or one above it should be: nothing may replace it.
   test::writeText(h.dir.file("taken"), "mine");
   for (const std::string& folder : {h.dir.file("taken"), h.dir.file("taken/morvandel")}) {
-    h.game->scores->destroyAfter();
+    h.game->scores.clear();
     testing::internal::CaptureStderr();
     finishRun(folder);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(linesIn(err), 1) << err;
     EXPECT_NE(err.find(h.dir.file("taken")), std::string::npos) << err;
     EXPECT_EQ(h.game->newRank, 0);
-    ASSERT_NE(h.game->scores->next, nullptr);
-    EXPECT_EQ(h.game->scores->next->score, 70);
+    ASSERT_FALSE(h.game->scores.empty());
+    EXPECT_EQ(h.game->scores[0].score, 70);
     EXPECT_EQ(h.game->replayExists, 0);
     std::vector<unsigned char> mine{'m', 'i', 'n', 'e'};
     EXPECT_EQ(test::readFile(h.dir.file("taken")), mine);
@@ -87,7 +87,7 @@ TEST_F(SaveFolder, AMissingFolderIsNotMadeUnlessAsked) {
   h.game->saveFolder = h.dir.file("gone");
   h.game->score = 5;
   testing::internal::CaptureStderr();
-  recordFinishedRun(*h.game);
+  recordFinishedRun(*h.game, test::runOf(*h.game));
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(fs::exists(h.dir.file("gone")));
   EXPECT_EQ(linesIn(err), 1) << err;

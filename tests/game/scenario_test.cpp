@@ -19,8 +19,8 @@ std::string script(const std::vector<std::string>& lines) {
 }
 
 bool played(const Json& frame, const std::string& name) {
-  for (const Json& s : frame["sounds"].items) {
-    if (s.text == name) return true;
+  for (const Json& s : frame.at("sounds")) {
+    if (s == name) return true;
   }
   return false;
 }
@@ -41,18 +41,18 @@ TEST(Scenario, OutputHasEveryFieldInOrder) {
       "nextLevelAt", "spawnCount", "spawnKind", "score", "shownScore", "newRank", "chain", "chainTimeBase",
       "chainTime", "chainActive", "level", "cleared", "kindCount", "blockCount", "stackedCount", "fullTicks", "heat",
       "overheatTicks", "keyHold", "quitRequested", "field", "flaps", "blocks", "sounds", "music"};
-  EXPECT_EQ(j.order, fields);
-  EXPECT_EQ(j["frame"].i(), 3);
-  EXPECT_EQ(j["ticks"].i(), 3);
-  EXPECT_EQ(j["keyHold"].size(), 10u);
-  EXPECT_EQ(j["field"].order, (std::vector<std::string>{"viewX", "viewY", "zoom", "cellSize", "slideSpeed",
+  EXPECT_EQ(test::keysOf(j), fields);
+  EXPECT_EQ(j.at("frame").get<int>(), 3);
+  EXPECT_EQ(j.at("ticks").get<int>(), 3);
+  EXPECT_EQ(j.at("keyHold").size(), 10u);
+  EXPECT_EQ(test::keysOf(j.at("field")), (std::vector<std::string>{"viewX", "viewY", "zoom", "cellSize", "slideSpeed",
                                                         "fallSteps", "gravity", "spawnInterval", "columns", "rows"}));
-  EXPECT_EQ(j["flaps"].size(), 4u);
-  EXPECT_EQ(j["flaps"][0].order, (std::vector<std::string>{"column", "flapAngle", "flapOpen", "openBelow"}));
-  EXPECT_EQ(j["music"].order, (std::vector<std::string>{"loopStart", "loopLength"}));
+  EXPECT_EQ(j.at("flaps").size(), 4u);
+  EXPECT_EQ(test::keysOf(j.at("flaps").at(0)), (std::vector<std::string>{"column", "flapAngle", "flapOpen", "openBelow"}));
+  EXPECT_EQ(test::keysOf(j.at("music")), (std::vector<std::string>{"loopStart", "loopLength"}));
   // Reals read back exactly: 0.08 is not a short float.
-  EXPECT_EQ(static_cast<float>(j["field"]["zoom"].d()), 0.08f);
-  EXPECT_EQ(j["field"]["zoom"].text, "0.0799999982");
+  EXPECT_EQ(static_cast<float>(j.at("field").at("zoom").get<double>()), 0.08f);
+  EXPECT_NE(run.lines[0].find("\"zoom\":0.0799999982,"), std::string::npos) << run.lines[0];
 }
 
 TEST(Scenario, TapStartsARunFromTheMenu) {
@@ -61,22 +61,22 @@ TEST(Scenario, TapStartsARunFromTheMenu) {
   ASSERT_EQ(run.status, 0) << run.stderrText;
   ASSERT_EQ(run.lines.size(), 8u);
   const std::vector<Json> f = run.all();
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(f[i]["mode"].i(), 0) << i;
-  EXPECT_EQ(f[2]["keyHold"][0].i(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(f[i].at("mode").get<int>(), 0) << i;
+  EXPECT_EQ(f[2].at("keyHold").at(0).get<int>(), 3);
   const Json& start = f[3];
-  EXPECT_EQ(start["mode"].i(), 1);
-  EXPECT_EQ(start["replaying"].i(), 0);
-  EXPECT_EQ(start["modeTicks"].i(), 0);
-  EXPECT_EQ(start["playTicks"].i(), 1);
+  EXPECT_EQ(start.at("mode").get<int>(), 1);
+  EXPECT_EQ(start.at("replaying").get<int>(), 0);
+  EXPECT_EQ(start.at("modeTicks").get<int>(), 0);
+  EXPECT_EQ(start.at("playTicks").get<int>(), 1);
   // The run's first tick already levels up to 1 and spawns.
-  EXPECT_EQ(start["level"].i(), 1);
-  EXPECT_EQ(start["nextLevelAt"].i(), 5);
-  EXPECT_EQ(start["spawnCount"].i(), 1);
-  EXPECT_EQ(start["blocks"].size(), 1u);
+  EXPECT_EQ(start.at("level").get<int>(), 1);
+  EXPECT_EQ(start.at("nextLevelAt").get<int>(), 5);
+  EXPECT_EQ(start.at("spawnCount").get<int>(), 1);
+  EXPECT_EQ(start.at("blocks").size(), 1u);
   EXPECT_TRUE(played(start, "LevelUp"));
-  EXPECT_EQ(start["field"]["spawnInterval"].d(), 108.0);
-  EXPECT_EQ(f[7]["playTicks"].i(), 5);
-  EXPECT_EQ(f[7]["modeTicks"].i(), 4);
+  EXPECT_EQ(start.at("field").at("spawnInterval").get<double>(), 108.0);
+  EXPECT_EQ(f[7].at("playTicks").get<int>(), 5);
+  EXPECT_EQ(f[7].at("modeTicks").get<int>(), 4);
 }
 
 // Holding the action closes the four flaps (1 heat each per tick), and
@@ -86,32 +86,33 @@ TEST(Scenario, HeldActionHeatsAndOverheats) {
   const test::SimRun run = runSim(dir, script({"1 1", "2 0", "20 0x200"}), "--frames 3000 --trace");
   ASSERT_EQ(run.status, 0) << run.stderrText;
   const std::vector<Json> f = run.all();
-  ASSERT_EQ(f[18]["heat"].i(), 0);
-  EXPECT_EQ(f[19]["heat"].i(), 4);  // frame 20: four closing flaps
-  for (const Json& flap : f[19]["flaps"].items) {
-    EXPECT_EQ(flap["flapOpen"].i(), 0);
-    EXPECT_EQ(flap["flapAngle"].d(), 80.0);
+  ASSERT_EQ(f[18].at("heat").get<int>(), 0);
+  EXPECT_EQ(f[19].at("heat").get<int>(), 4);  // frame 20: four closing flaps
+  for (const Json& flap : f[19].at("flaps")) {
+    EXPECT_EQ(flap.at("flapOpen").get<int>(), 0);
+    EXPECT_EQ(flap.at("flapAngle").get<double>(), 80.0);
   }
   std::size_t over = 0;
   for (std::size_t i = 20; i < f.size() && !over; ++i) {
-    ASSERT_GE(f[i]["heat"].i(), f[i - 1]["heat"].i() + 4) << "frame " << i + 1;
-    if (f[i]["overheatTicks"].i() != 0) over = i;
+    ASSERT_GE(f[i].at("heat").get<int>(), f[i - 1].at("heat").get<int>() + 4) << "frame " << i + 1;
+    if (f[i].at("overheatTicks").get<int>() != 0) over = i;
   }
   ASSERT_NE(over, 0u) << "never overheated";
-  EXPECT_EQ(f[over]["heat"].i(), 6000);
-  EXPECT_EQ(f[over]["overheatTicks"].i(), 45);
+  EXPECT_EQ(f[over].at("heat").get<int>(), 6000);
+  EXPECT_EQ(f[over].at("overheatTicks").get<int>(), 45);
   // The lock-out opens the flaps although Enter is still held.
   for (int t = 1; t <= 45; ++t) {
     const Json& g = f[over + t];
-    EXPECT_EQ(g["overheatTicks"].i(), 45 - t);
-    EXPECT_LT(g["heat"].i(), f[over + t - 1]["heat"].i());
-    for (const Json& flap : g["flaps"].items) {
-      if (flap["flapOpen"].i() == 0) continue;  // blocked by a block under it
-      EXPECT_EQ(flap["flapAngle"].d(), std::min(90.0, f[over + t - 1]["flaps"][flap["column"].i()]["flapAngle"].d() + 10));
+    EXPECT_EQ(g.at("overheatTicks").get<int>(), 45 - t);
+    EXPECT_LT(g.at("heat").get<int>(), f[over + t - 1].at("heat").get<int>());
+    for (const Json& flap : g.at("flaps")) {
+      if (flap.at("flapOpen").get<int>() == 0) continue;  // blocked by a block under it
+      const Json& earlier = f[over + t - 1].at("flaps").at(flap.at("column").get<std::size_t>());
+      EXPECT_EQ(flap.at("flapAngle").get<double>(), std::min(90.0, earlier.at("flapAngle").get<double>() + 10));
     }
   }
-  EXPECT_EQ(f[over + 45]["keyHold"][9].i(), 60);
-  EXPECT_GT(f[over + 46]["heat"].i(), f[over + 45]["heat"].i()) << "heating again after the lock-out";
+  EXPECT_EQ(f[over + 45].at("keyHold").at(9).get<int>(), 60);
+  EXPECT_GT(f[over + 46].at("heat").get<int>(), f[over + 45].at("heat").get<int>()) << "heating again after the lock-out";
 }
 
 TEST(Scenario, RunLeftAloneEndsInGameOverAndWritesTheFiles) {
@@ -120,35 +121,35 @@ TEST(Scenario, RunLeftAloneEndsInGameOverAndWritesTheFiles) {
   const test::SimRun run = runSim(dir, keys, "--frames 40000");
   ASSERT_EQ(run.status, 0) << run.stderrText;
   const Json end = run.last();
-  ASSERT_EQ(end["mode"].i(), 2) << "no game over in 40000 frames";
-  EXPECT_EQ(end["newRank"].i(), 0);
-  EXPECT_EQ(end["replayExists"].i(), 1);
+  ASSERT_EQ(end.at("mode").get<int>(), 2) << "no game over in 40000 frames";
+  EXPECT_EQ(end.at("newRank").get<int>(), 0);
+  EXPECT_EQ(end.at("replayExists").get<int>(), 1);
   const std::vector<unsigned char> score = test::readFile(dir.file("score.dat"));
   ASSERT_EQ(score.size(), 8u);
-  EXPECT_EQ(le32(score, 0), end["score"].i());
-  EXPECT_EQ(le32(score, 4), end["level"].i());
+  EXPECT_EQ(le32(score, 0), end.at("score").get<int>());
+  EXPECT_EQ(le32(score, 4), end.at("level").get<int>());
   EXPECT_TRUE(test::fileExists(dir.file("replay.dat")));
   EXPECT_TRUE(test::readFile(dir.file("replay.dat")).empty()) << "no key changed during the run";
 
   // The frame of the game over: the field full, with no chain, for more than 120 ticks.
-  const int overFrame = end["frame"].i() - end["modeTicks"].i();
+  const int overFrame = end.at("frame").get<int>() - end.at("modeTicks").get<int>();
   TempDir again;
   const test::SimRun tail = runSim(again, keys, "--trace --frames " + std::to_string(overFrame));
   ASSERT_EQ(tail.status, 0);
   const std::vector<Json> f = tail.all();
   const Json& over = f.back();
   const Json& before = f[f.size() - 2];
-  EXPECT_EQ(before["mode"].i(), 1);
-  EXPECT_EQ(before["fullTicks"].i(), 120);
-  EXPECT_EQ(over["mode"].i(), 2);
-  EXPECT_EQ(over["fullTicks"].i(), 121);
+  EXPECT_EQ(before.at("mode").get<int>(), 1);
+  EXPECT_EQ(before.at("fullTicks").get<int>(), 120);
+  EXPECT_EQ(over.at("mode").get<int>(), 2);
+  EXPECT_EQ(over.at("fullTicks").get<int>(), 121);
   EXPECT_TRUE(played(over, "Finish"));
-  EXPECT_EQ(over["stackedCount"].i(), over["field"]["rows"].i() * over["field"]["columns"].i() - over["field"]["columns"].i());
+  EXPECT_EQ(over.at("stackedCount").get<int>(), over.at("field").at("rows").get<int>() * over.at("field").at("columns").get<int>() - over.at("field").at("columns").get<int>());
 
   // A second run that scores no more keeps the first run's replay and ranks behind it.
   const test::SimRun second = runSim(dir, keys, "--frames 40000");
   ASSERT_EQ(second.status, 0);
-  EXPECT_EQ(second.last()["newRank"].i(), 1);
+  EXPECT_EQ(second.last().at("newRank").get<int>(), 1);
   EXPECT_EQ(test::readFile(dir.file("score.dat")).size(), 16u);
 }
 
@@ -158,14 +159,14 @@ TEST(Scenario, EscapeLeavesTheRunAndThenTheProgram) {
       runSim(dir, script({"1 1", "2 0", "100 4", "103 0", "110 4", "111 0"}), "--trace --frames 500");
   ASSERT_EQ(run.status, 0) << run.stderrText;
   const std::vector<Json> f = run.all();
-  EXPECT_EQ(f[101]["mode"].i(), 1);  // held: nothing yet
-  EXPECT_EQ(f[102]["mode"].i(), 0);  // released
-  EXPECT_EQ(f[102]["playTicks"].i(), 0);
-  EXPECT_EQ(f[102]["blocks"].size(), 0u);  // the run was rebuilt
-  EXPECT_EQ(f[102]["quitRequested"].i(), 0);
+  EXPECT_EQ(f[101].at("mode").get<int>(), 1);  // held: nothing yet
+  EXPECT_EQ(f[102].at("mode").get<int>(), 0);  // released
+  EXPECT_EQ(f[102].at("playTicks").get<int>(), 0);
+  EXPECT_EQ(f[102].at("blocks").size(), 0u);  // the run was rebuilt
+  EXPECT_EQ(f[102].at("quitRequested").get<int>(), 0);
   // Esc released at the title quits; the simulator stops after that frame.
   ASSERT_EQ(f.size(), 111u);
-  EXPECT_EQ(f.back()["quitRequested"].i(), 1);
+  EXPECT_EQ(f.back().at("quitRequested").get<int>(), 1);
   EXPECT_FALSE(test::fileExists(dir.file("score.dat"))) << "a run left with Esc is not recorded";
 }
 
@@ -191,7 +192,7 @@ TEST(Scenario, MenuWithArrowsPointerAndOneButton) {
                                   "--trace --frames 60");
   ASSERT_EQ(run.status, 0) << run.stderrText;
   const std::vector<Json> f = run.all();
-  auto cursor = [&](int frame) { return f[frame - 1]["menuCursor"].i(); };
+  auto cursor = [&](int frame) { return f[frame - 1].at("menuCursor").get<int>(); };
   EXPECT_EQ(cursor(1), 3);
   EXPECT_EQ(cursor(3), 1);
   EXPECT_EQ(cursor(5), 3);
@@ -202,9 +203,9 @@ TEST(Scenario, MenuWithArrowsPointerAndOneButton) {
   EXPECT_EQ(cursor(33), 3);
   EXPECT_EQ(cursor(34), 1);  // 24 ticks held
   EXPECT_EQ(cursor(40), 1);
-  EXPECT_EQ(f[40]["mode"].i(), 0);
-  EXPECT_EQ(f[51]["mode"].i(), 1);
-  EXPECT_EQ(f[50]["mode"].i(), 0);
+  EXPECT_EQ(f[40].at("mode").get<int>(), 0);
+  EXPECT_EQ(f[51].at("mode").get<int>(), 1);
+  EXPECT_EQ(f[50].at("mode").get<int>(), 0);
 }
 
 TEST(Scenario, ReplayCheckerNeedsAReplayFile) {

@@ -51,7 +51,7 @@ TEST(SharedFolder, CopiesRunningAtOnceKeepEveryRun) {
 TEST(SharedFolder, KilledSavesLeaveNoPileOfTemporaryFiles) {
   test::GameHarness h(false);
   h.make();
-  for (int i = 1; i <= 2000; ++i) h.game->replay->append()->frame = i;
+  for (int i = 1; i <= 2000; ++i) h.game->replay.push_back(ReplayEvent{i, 0, 0});
   test::Lcg random{13};
   for (int kill = 0; kill < 40; ++kill) {
     const pid_t child = fork();
@@ -59,7 +59,7 @@ TEST(SharedFolder, KilledSavesLeaveNoPileOfTemporaryFiles) {
     if (child == 0) {
       for (;;) {
         h.game->score += 1;
-        recordRun(*h.game);
+        recordRun(*h.game, test::runOf(*h.game));
       }
     }
     usleep(2000 + 1000 * random.next(20));
@@ -68,7 +68,7 @@ TEST(SharedFolder, KilledSavesLeaveNoPileOfTemporaryFiles) {
   }
   EXPECT_LE(temporaryFiles(h.dir.path()), 2);
   h.game->score = 1;
-  recordRun(*h.game);
+  recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(temporaryFiles(h.dir.path()), 0);
 }
 

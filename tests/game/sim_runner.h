@@ -1,14 +1,27 @@
 // Runs morvandel-sim in a folder with a key script and reads its JSON lines.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "json_lite.h"
 #include "support/test_support.h"
 
 namespace test {
+
+// One line of the simulator's output; objects keep their fields in the
+// order written, which the tests check. Read fields with at(), which throws
+// on a missing one.
+using Json = nlohmann::ordered_json;
+
+// The names of an object's fields, in the order written.
+inline std::vector<std::string> keysOf(const Json& object) {
+  std::vector<std::string> keys;
+  for (const auto& field : object.items()) keys.push_back(field.key());
+  return keys;
+}
 
 struct SimRun {
   int status = -1;

@@ -1,5 +1,6 @@
 // morvandel-sim --shot: the real renderer draws chosen frames into PNG files.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <string>
 #include <vector>
@@ -8,11 +9,6 @@
 
 namespace {
 
-unsigned be32(const std::vector<unsigned char>& b, std::size_t at) {
-  return static_cast<unsigned>(b[at]) << 24 | static_cast<unsigned>(b[at + 1]) << 16 |
-         static_cast<unsigned>(b[at + 2]) << 8 | static_cast<unsigned>(b[at + 3]);
-}
-
 TEST(SimShot, WritesEachRequestedFrameAs640x480Png) {
   test::TempDir dir;
   const std::string title = dir.file("title.png"), play = dir.file("play.png");
@@ -20,12 +16,14 @@ TEST(SimShot, WritesEachRequestedFrameAs640x480Png) {
       test::runSim(dir, "1 1\n3 0\n", "--frames 40 --shot 2:" + test::quoted(title) + " --shot 40:" + test::quoted(play));
   ASSERT_EQ(run.status, 0) << run.stderrText;
   for (const std::string& path : {title, play}) {
-    const std::vector<unsigned char> png = test::readFile(path);
-    ASSERT_GT(png.size(), 33u) << path;
-    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
-    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-    EXPECT_EQ(be32(png, 16), 640u);
-    EXPECT_EQ(be32(png, 20), 480u);
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&png, path.c_str())) << path << ": " << png.message;
+    EXPECT_EQ(png.width, 640u);
+    EXPECT_EQ(png.height, 480u);
+    png.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(png));
+    EXPECT_TRUE(png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) << path << ": " << png.message;
   }
   // Drawing changes nothing in the simulation.
   const test::SimRun headless = test::runSim(dir, "1 1\n3 0\n", "--frames 40");

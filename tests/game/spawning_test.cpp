@@ -156,7 +156,8 @@ TEST(LevelUp, ProgressionTable) {
   const Row* row = rows;
   for (int level = 1; level <= 26; ++level) {
     g.cleared = g.nextLevelAt;
-    tryLevelUp(g);
+    TickOutput ignored;
+    tryLevelUp(g, ignored);
     ASSERT_EQ(g.level, level);
     const Field& f = *g.field;
     if (row->level != level) continue;
@@ -180,7 +181,8 @@ TEST(LevelUp, ProgressionTable) {
   // fallSteps stops at 3, kinds at 5, columns at 8.
   for (int level = 27; level <= 80; ++level) {
     g.cleared = g.nextLevelAt;
-    tryLevelUp(g);
+    TickOutput ignored;
+    tryLevelUp(g, ignored);
   }
   EXPECT_EQ(g.field->fallSteps, 3);
   EXPECT_EQ(g.kindCount, 5);
@@ -191,7 +193,7 @@ TEST(LevelUp, ProgressionTable) {
 TEST(LevelUp, OneLevelPerCallWithSoundAndMusicSection) {
   GameHarness h;
   Game& g = *h.game;
-  g.sounds->clearRequests();
+  MusicStream& music = *h.session->music();
   g.cleared = 100000;
   struct Section {
     int levelAfter;
@@ -201,20 +203,23 @@ TEST(LevelUp, OneLevelPerCallWithSoundAndMusicSection) {
                               {16, 58.182, 29.091}, {21, 101.818, 58.182}, {40, 101.818, 58.182}};
   const Section* s = sections;
   for (int level = 1; level <= 40; ++level) {
-    tryLevelUp(g);
+    TickOutput out;
+    tryLevelUp(g, out);
     ASSERT_EQ(g.level, level);
-    ASSERT_EQ(g.sounds->requests().count, 1);
-    EXPECT_EQ(g.sounds->requests().ids[0], SoundEffectId::LevelUp);
-    g.sounds->clearRequests();
+    EXPECT_EQ(out.effects, std::vector<SoundEffectId>{SoundEffectId::LevelUp});
+    ASSERT_EQ(out.musicSectionFrom, level - 1);
+    selectMusicSection(music, out.musicSectionFrom);
     if (s->levelAfter != level) continue;
-    EXPECT_NEAR(g.music->loopStart, s->loopStart, 1e-5) << level;
-    EXPECT_NEAR(g.music->loopLength, s->loopLength, 1e-5) << level;
+    EXPECT_NEAR(music.loopStart, s->loopStart, 1e-5) << level;
+    EXPECT_NEAR(music.loopLength, s->loopLength, 1e-5) << level;
     ++s;
   }
   g.cleared = 0;
-  tryLevelUp(g);
+  TickOutput none;
+  tryLevelUp(g, none);
   EXPECT_EQ(g.level, 40);
-  EXPECT_EQ(g.sounds->requests().count, 0);
+  EXPECT_TRUE(none.effects.empty());
+  EXPECT_EQ(none.musicSectionFrom, -1);
 }
 
 }  // namespace

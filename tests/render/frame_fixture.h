@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/session.h"
 #include "game/frame_fill.h"
 #include "game/game.h"
 #include "render/gl_fixture.h"
@@ -23,27 +24,32 @@ class FrameTest : public GlTest {
     ASSERT_EQ(runCommand("convert -size 256x256 xc:white -alpha on " + data_.file("img/font.png")), 0);
     ASSERT_EQ(runCommand("convert -size 288x32 xc:'rgb(128,128,128)' -fill red -draw 'rectangle 64,0 95,31' " +
                          data_.file("img/panel.png")), 0);
-    GameOptions options;
+    SessionOptions options;
     options.dataFolder = data_.path();
-    options.saveFolder = save_.path();
-    game_ = createGame(options);
-    ASSERT_TRUE(game_ && game_->renderer);
+    options.game.saveFolder = save_.path();
+    session_ = std::make_unique<Session>(options);
+    game_ = &session_->game();
+    ASSERT_TRUE(session_->renderer());
     // The view centre of a 4 x 6 grid with cell size 1, as the ticks set it.
     game_->field->viewX = 7;
     game_->field->viewY = -5;
     game_->mode = GameMode::Play;
     game_->playTicks = 200;  // past the "START" message
   }
-  void TearDown() override { game_.reset(); }
+  void TearDown() override { session_.reset(); }
 
   Game& game() { return *game_; }
-  Renderer& renderer() { return *game_->renderer; }
+  Renderer& renderer() { return *session_->renderer(); }
 
   // One frame into the back buffer, the crosses always at the same angle.
   void draw() {
     renderer().spinAngle = 0;
-    renderer().composeFrame(frameOf(*game_));
+    Frame frame = frameOf(*game_);
+    frame.framesPerSecond = framesPerSecond;
+    renderer().composeFrame(frame);
   }
+
+  int framesPerSecond = 0;  // the HUD's count in draw()'s frames
 
   void placePanels() {
     for (List<Panel>* p = game().panels->head->next.get(); p; p = p->next.get()) p->offsetX = 0;
@@ -66,7 +72,8 @@ class FrameTest : public GlTest {
  private:
   TempDir data_;
   TempDir save_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<Session> session_;
+  Game* game_ = nullptr;
 };
 
 // The default backdrop theme at view height y, between two scanline stripes:

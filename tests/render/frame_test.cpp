@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "render/frame_fixture.h"
-#include "game/shell.h"
 #include "render/draw_stream.h"
 #include "render/text.h"
 
@@ -311,9 +310,7 @@ TEST_F(Frame, TitleMenuShowsItsRowsAndTheHiscoreTableItsNewEntry) {
   game().mode = GameMode::Title;
   game().modeTicks = 0;  // no veil yet; the new entry glows at its brightest
   for (int i = 0; i < 6; ++i) {
-    List<ScoreEntry>* e = game().scores->append();
-    e->score = 12345 - 100 * i;
-    e->level = 3;
+    game().scores.push_back(ScoreEntry{12345 - 100 * i, 3});
   }
   auto white = [](double x, double y) { return near(viewPixel(x, y), 1, 1, 1, 2); };
   // An unselected row is white at 0.3 over what lies beside it.

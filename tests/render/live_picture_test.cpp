@@ -28,7 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
 #include "game/frame_fill.h"
+#include "game/tick.h"
 #include "game/game.h"
 #include "game/input.h"
 #include "game/sim_runner.h"
@@ -36,7 +38,7 @@
 #include "render/read_png.h"
 #include "render/renderer.h"
 #include "render/screenshot.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "sim/script/key_script.h"
 
 namespace {
@@ -93,22 +95,19 @@ void play(const std::string& session, const std::string& keys, const std::string
   std::vector<KeyScriptStep> script;
   const std::vector<unsigned char> text = test::readFile(keys);
   ASSERT_TRUE(parseKeyScript(std::string(text.begin(), text.end()), script, error)) << error;
-  GameOptions options;
+  SessionOptions options;
   options.dataFolder = platform::programFolder();
-  options.saveFolder = saveFolder;
-  std::unique_ptr<Game> game = createGame(options);
-  ASSERT_TRUE(game->renderer);
-  game->renderer->prepare(frameOf(*game));
+  options.game.saveFolder = saveFolder;
+  Session run(options);
+  ASSERT_TRUE(run.renderer());
+  run.renderer()->prepare(run.frame());
 
-  std::size_t next = 0;
-  KeyMask mask = 0;
+  KeyScriptPlayer player(script);
   std::uint64_t h = 14695981039346656037ull;
   for (int frame = 1; frame <= frames; ++frame) {
-    for (; next < script.size() && script[next].frame == frame; ++next) {
-      if (script[next].kind == KeyScriptStep::Kind::Mask) mask = script[next].mask;
-      else mapPointer(*game, script[next].px, script[next].py);
-    }
-    frameStep(*game, mask);
+    const KeyScriptFrame held = player.at(frame);
+    run.runFrame(TickCommand{held.mask, held.moved, held.px, held.py});
+    run.draw(run.frame());
     const std::vector<unsigned char>& pixels = readDrawnFrame();
     hash(pixels, h);
     if (pictures && isPictureFrame(frame)) pictures->push_back({frame, pixels});

@@ -321,19 +321,19 @@ TEST_F(TextureTest, AMissingOrDamagedPictureIsNamedOnceOnStderr) {
   const Bytes good = test::readFile(dir.file("good.png"));
   const Bytes cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
   const Bytes foreign{'G', 'I', 'F', '8', '9', 'a'};
-  struct Case {
+  struct Files {
     const char* name;
     const Bytes* font;   // null: no file
     const Bytes* panel;
     const char* blamed;  // the file the line names, or null for no line
   };
-  const Case cases[] = {
+  const Files cases[] = {
       {"both load", &good, &good, nullptr},
       {"font missing", nullptr, &good, "img/font.png"},
       {"panel cut short", &good, &cut, "img/panel.png"},
       {"panel not a PNG", &good, &foreign, "img/panel.png"},
   };
-  for (const Case& c : cases) {
+  for (const Files& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir data;
     std::filesystem::create_directory(data.file("img"));

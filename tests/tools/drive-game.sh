@@ -42,7 +42,16 @@ fi
 # shellcheck disable=SC2086 # the options are words
 ${MORVANDEL_GAME_COMMAND:-./morvandel} ${MORVANDEL_GAME_ARGS:-} > game.log 2>&1 &
 pid=$!
-w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel$' | head -n 1)
+# Searched again until it is there: a search fails outright (BadWindow) when
+# a window it walks goes meanwhile, as a game's probe window for its pixel
+# format does.
+w=""
+for _ in $(seq 1 $((ceiling * 10))); do
+  w=$(xdotool search --name '^Morvandel$' 2>/dev/null | head -n 1)
+  [ -n "$w" ] && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
 if [ -z "$w" ]; then
   echo no-window
   kill -9 $pid 2>/dev/null

@@ -143,11 +143,11 @@ void fadeEdges(std::vector<float>& samples, double fadeInSeconds, double fadeOut
   const std::size_t in = std::min(n, static_cast<std::size_t>(fadeInSeconds * kRate));
   const std::size_t out = std::min(n, static_cast<std::size_t>(fadeOutSeconds * kRate));
   for (std::size_t i = 0; i < in; ++i) {
-    samples[i] = static_cast<float>(samples[i] * 0.5 * (1.0 - std::cos(kPi * i / in)));
+    samples[i] = static_cast<float>(samples[i] * 0.5 * (1.0 - std::cos(kPi * static_cast<double>(i) / static_cast<double>(in))));
   }
   for (std::size_t i = 0; i < out; ++i) {
     const std::size_t k = n - 1 - i;  // i = 0 is the last sample, which ends at 0
-    samples[k] = static_cast<float>(samples[k] * 0.5 * (1.0 - std::cos(kPi * i / out)));
+    samples[k] = static_cast<float>(samples[k] * 0.5 * (1.0 - std::cos(kPi * static_cast<double>(i) / static_cast<double>(out))));
   }
 }
 

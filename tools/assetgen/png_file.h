@@ -1,5 +1,7 @@
 // Writes 8-bit RGBA PNG files. No time stamp or other varying chunk is
-// written, so the same pixels always give the same bytes.
+// written, so the same pixels always give the same bytes. libpng's
+// simplified png_image writer would add an sRGB chunk and compress less
+// tightly than level 9: other bytes for the same pixels.
 #pragma once
 
 #include <cstdint>

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "app/session.h"
+#include "audio/music.h"
 #include "audio/sound.h"
 #include "game/game.h"
-#include "game/input.h"
-#include "sim/script/key_script.h"
-#include "game/shell.h"
+#include "game/tick.h"
 #include "options.h"
 #include "platform/game_folders.h"
 #include "platform/platform.h"
 #include "platform/standard_streams.h"
 #include "render/renderer.h"
+#include "shared/view.h"
+#include "sim/script/key_script.h"
 #include "state_json.h"
 
 namespace {
@@ -80,54 +82,53 @@ bool prepareShots(const SimOptions& options, Shots& shots, std::string& error) {
   return true;
 }
 
-void writeState(const Game& game, const FrameReport& report, std::string& line) {
+void writeState(const Session& session, FrameReport& report, std::string& line) {
+  const MusicStream* music = session.music();
+  report.musicLoopStart = music ? music->loopStart : 0.0;
+  report.musicLoopLength = music ? music->loopLength : 0.0;
   line.clear();
-  appendStateJson(game, report, line);
+  appendStateJson(session.game(), report, line);
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
 // Runs the frames of the script, writing the JSON lines; the exit status.
 // Stops after the last frame, the frame that asks to quit, or (--replay) the
 // GAME OVER of the replay.
-int runFrames(Game& game, const SimOptions& options, const std::vector<KeyScriptStep>& script, Shots& shots) {
+int runFrames(Session& session, const SimOptions& options, const std::vector<KeyScriptStep>& script, Shots& shots) {
+  const Game& game = session.game();
   std::string line;
   FrameReport report;
-  std::size_t nextStep = 0;
-  KeyMask mask = 0;
+  KeyScriptPlayer player(script);
   bool replayStarted = false;
   for (long long frame = 1; frame <= options.frames; ++frame) {
-    for (; nextStep < script.size() && script[nextStep].frame == frame; ++nextStep) {
-      const KeyScriptStep& step = script[nextStep];
-      if (step.kind == KeyScriptStep::Kind::Mask) mask = step.mask;
-      else mapPointer(game, step.px, step.py);
-    }
-    const KeyMask keys = options.replay ? static_cast<KeyMask>(mask | chooserMask(frame)) : mask;
+    const KeyScriptFrame held = player.at(frame);
+    const KeyMask keys = options.replay ? static_cast<KeyMask>(held.mask | chooserMask(frame)) : held.mask;
+    const TickCommand command{keys, held.moved, held.px, held.py};
 
     const auto shot = shots.find(frame);
-    if (shot != shots.end()) game.renderer->requestScreenshot(shot->second);
+    if (shot != shots.end()) session.renderer()->requestScreenshot(shot->second);
 
-    // The same choice the frame step makes before its first tick.
-    report.ticks += (game.keyHold[KeyControl] != 0 && game.replaying == 1) ? 10 : 1;
-    frameStep(game, keys);
+    report.ticks += session.runFrame(command);
+    session.draw(session.frame());
     report.frame = frame;
-    const SoundBank::Requests& played = game.sounds->requests();
+    const SoundBank::Requests& played = session.sounds()->requests();
     report.sounds.assign(played.ids.begin(), played.ids.begin() + played.count);
-    game.sounds->clearRequests();
+    session.sounds()->clearRequests();
 
     if (shot != shots.end()) {
-      if (!game.renderer->lastScreenshotWritten()) {
+      if (!session.renderer()->lastScreenshotWritten()) {
         return fail("the screenshot of frame " + std::to_string(frame) + " was not written to '" + shot->second + "'");
       }
       shots.erase(shot);
     }
     if (game.replaying == 1) replayStarted = true;
 
-    const bool last = frame == options.frames || quitRequested != 0 ||
+    const bool last = frame == options.frames || game.quitRequested != 0 ||
                       (options.replay && replayStarted && game.mode == GameMode::GameOver);
-    if (options.trace || last) writeState(game, report, line);
+    if (options.trace || last) writeState(session, report, line);
     if (last) return 0;
   }
-  if (options.frames == 0) writeState(game, report, line);
+  if (options.frames == 0) writeState(session, report, line);
   return 0;
 }
 
@@ -152,19 +153,19 @@ int main(int argc, char** argv) {
   Shots shots;
   if (!prepareShots(options, shots, error)) return fail(error);
 
-  GameOptions gameOptions;
-  gameOptions.withRenderer = !shots.empty();
-  gameOptions.dataFolder = platform::gameFolders().data;
-  gameOptions.saveFolder = saveFolder;
-  std::unique_ptr<Game> game = createGame(gameOptions);
-  if (options.replay && game->replayExists == 0) {
+  SessionOptions sessionOptions;
+  sessionOptions.withRenderer = !shots.empty();
+  sessionOptions.dataFolder = platform::gameFolders().data;
+  sessionOptions.game.saveFolder = saveFolder;
+  auto session = std::make_unique<Session>(sessionOptions);
+  if (options.replay && session->game().replayExists == 0) {
     return fail("no replay.dat in '" + saveFolder + "'");
   }
-  game->sounds->clearRequests();
+  session->sounds()->clearRequests();
 
   static char outBuffer[1 << 16];
   std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
-  int status = runFrames(*game, options, script, shots);
+  int status = runFrames(*session, options, script, shots);
   std::fflush(stdout);
   if (status == 0 && !shots.empty()) {
     status = fail("no frame " + std::to_string(shots.begin()->first) + " was run for its screenshot");
@@ -172,6 +173,6 @@ int main(int argc, char** argv) {
   // The renderer goes while its context is current. The window itself is
   // left to the process exit: closing it unloads the GL driver, whose own
   // allocations would then count as leaks in a sanitizer build.
-  game.reset();
+  session.reset();
   return status;
 }

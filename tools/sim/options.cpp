@@ -1,20 +1,15 @@
 #include "options.h"
 
-#include <cctype>
+#include "shared/whole_number.h"
 
 namespace {
 
-constexpr long long kMaxFrames = 2147483647;
+constexpr unsigned long long kMaxFrames = 2147483647;
 
 bool parseCount(const std::string& text, long long& value) {
-  if (text.empty() || text.size() > 10) return false;
-  long long v = 0;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v > kMaxFrames) return false;
-  value = v;
+  unsigned long long v = 0;
+  if (!parseWholeNumber(text, v) || v > kMaxFrames) return false;
+  value = static_cast<long long>(v);
   return true;
 }
 

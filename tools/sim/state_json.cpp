@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "audio/music.h"
-#include "game/shell.h"
 
 namespace {
 
@@ -151,7 +149,7 @@ void appendStateJson(const Game& g, const FrameReport& report, std::string& out)
       putInt(hold, g.keyHold[i]);
     }
     hold += ']';
-    o.integer("quitRequested", quitRequested);
+    o.integer("quitRequested", g.quitRequested);
     putField(o.key("field"), *g.field);
     putFlaps(o.key("flaps"), *g.panels);
     putBlocks(o.key("blocks"), *g.blocks);
@@ -166,8 +164,8 @@ void appendStateJson(const Game& g, const FrameReport& report, std::string& out)
     sounds += ']';
     std::string& music = o.key("music");
     Object m(music);
-    m.real64("loopStart", g.music ? g.music->loopStart : 0.0);
-    m.real64("loopLength", g.music ? g.music->loopLength : 0.0);
+    m.real64("loopStart", report.musicLoopStart);
+    m.real64("loopLength", report.musicLoopLength);
   }
   out += '\n';
 }

@@ -11,6 +11,8 @@ struct FrameReport {
   long long frame = 0;
   long long ticks = 0;                  // ticks run so far
   std::vector<SoundEffectId> sounds;    // effects played during this frame, in order
+  double musicLoopStart = 0;            // seconds: the music's section as the frame left it
+  double musicLoopLength = 0;           // seconds; 0 = to the end of the file
 };
 
 // Appends the JSON object (and a newline) to `out`.

@@ -8,7 +8,7 @@
 #include "app/main_loop.h"
 #include "app/settings.h"
 #include "app/window_icon.h"
-#include "game/shell.h"
+#include "shared/view.h"
 #include "platform/config_folder.h"
 #include "platform/game_folders.h"
 #include "platform/platform.h"
@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
   Comforts comforts(settings, remembered, settingsFolder);
   comforts.remember();
   const platform::GameFolders folders = platform::gameFolders();
-  GameOptions options;
+  SessionOptions options;
   options.dataFolder = folders.data;
-  options.saveFolder = folders.save;
-  options.createSaveFolder = folders.playerSaves;
+  options.game.saveFolder = folders.save;
+  options.game.createSaveFolder = folders.playerSaves;
   runMainLoop(options, comforts);
   platform::closeWindow();
   return 0;

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstddef>
 #include <sstream>
+#include <string_view>
+
+#include "shared/whole_number.h"
 
 namespace {
 
@@ -12,23 +15,14 @@ constexpr unsigned long kFrameLimit = 2147483647ul;
 
 // A whole token as an unsigned number: decimal, or hex after 0x.
 bool parseNumber(const std::string& token, unsigned long limit, unsigned long& value) {
-  std::size_t i = 0;
-  unsigned base = 10;
-  if (token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+  std::string_view digits = token;
+  int base = 10;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
     base = 16;
-    i = 2;
+    digits.remove_prefix(2);
   }
-  if (i >= token.size()) return false;
   unsigned long v = 0;
-  for (; i < token.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(token[i]);
-    unsigned digit;
-    if (std::isdigit(c)) digit = c - '0';
-    else if (base == 16 && std::isxdigit(c)) digit = static_cast<unsigned>(std::tolower(c) - 'a' + 10);
-    else return false;
-    v = v * base + digit;
-    if (v > limit) return false;
-  }
+  if (!parseWholeNumber(digits, v, base) || v > limit) return false;
   value = v;
   return true;
 }
@@ -104,4 +98,20 @@ bool parseKeyScript(const std::string& text, std::vector<KeyScriptStep>& steps, 
     steps.push_back(step);
   }
   return true;
+}
+
+KeyScriptFrame KeyScriptPlayer::at(long long frame) {
+  KeyScriptFrame out;
+  for (; next_ < steps_.size() && steps_[next_].frame == frame; ++next_) {
+    const KeyScriptStep& step = steps_[next_];
+    if (step.kind == KeyScriptStep::Kind::Mask) {
+      mask_ = step.mask;
+    } else {
+      out.moved = true;
+      out.px = step.px;
+      out.py = step.py;
+    }
+  }
+  out.mask = mask_;
+  return out;
 }

@@ -1,0 +1,76 @@
+// The game with what presents it: the renderer, the sound bank, the music
+// and the save calls. The window's loop and the simulator each drive one,
+// so a run sounds, saves and draws the same under both.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "game/game.h"
+#include "game/tick.h"
+#include "render/frame.h"
+
+class Renderer;
+class SoundBank;
+class MusicStream;
+
+struct SessionOptions {
+  GameOptions game;
+  // The folder of img/ and snd/; empty means the program folder.
+  std::string dataFolder;
+  // A renderer needs a current GL context; without one nothing is drawn.
+  bool withRenderer = true;
+  // Leaves the sound bank and the music to loadAudio, so that a window shows
+  // its first frame sooner: the title plays no sound, and the music starts
+  // with a run.
+  bool deferAudio = false;
+};
+
+class Session {
+ public:
+  // Creates the renderer, the sounds and the music (as the options ask),
+  // then the game in Title mode.
+  explicit Session(const SessionOptions& options);
+  ~Session();  // the game, then the renderer, the sounds, the music
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Creates the sound bank and the music unless they exist.
+  void loadAudio();
+
+  // One tick, acted on as soon as it returns: the sounds it asked for play,
+  // the music is fed or switched, a finished run is saved, a replay is
+  // loaded. Returns what the tick asked for.
+  TickOutput tick(const TickCommand& command);
+  // One frame's ticks (ticksPerFrame, decided before the first). The first
+  // tick gets `command`; the others only its keys. Returns the ticks run.
+  int runFrame(const TickCommand& command);
+
+  // What the picture shows now: the game's frame with the last frame's
+  // level-up. The frame rate and a pause are the caller's to add.
+  Frame frame() const;
+  // Draws `frame` when there is a renderer.
+  void draw(const Frame& frame);
+
+  Game& game() { return *game_; }
+  const Game& game() const { return *game_; }
+  Renderer* renderer() { return renderer_.get(); }
+  SoundBank* sounds() { return sounds_.get(); }
+  MusicStream* music() { return music_.get(); }
+  const MusicStream* music() const { return music_.get(); }
+  // False when the last finished run could not be written to "score.dat" or
+  // "replay.dat"; true before any run finished.
+  bool lastRunSaved() const { return lastRunSaved_; }
+
+ private:
+  void act(const TickOutput& out);
+
+  std::string dataFolder_;
+  std::unique_ptr<Renderer> renderer_;  // null without a GL context
+  std::unique_ptr<SoundBank> sounds_;   // null until loadAudio when deferred
+  std::unique_ptr<MusicStream> music_;  // null until loadAudio when deferred
+  std::unique_ptr<Game> game_;
+  // The last level-up of the last frame run, None without one.
+  LevelUpEvent levelUp_ = LevelUpEvent::None;
+  bool lastRunSaved_ = true;
+};
