@@ -57,7 +57,12 @@ if [ -z "$w" ]; then
   kill -9 $pid 2>/dev/null
   exit 9
 fi
-timeout "$ceiling" xdotool windowfocus --sync "$w"
+# Focus fails (BadMatch) on a window not mapped yet: asked again until given.
+for _ in $(seq 1 $((ceiling * 10))); do
+  timeout "$ceiling" xdotool windowfocus --sync "$w" 2>/dev/null && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
 # Over the "GAME START" row (view y -0.17), so that the mark is on it.
 [ "$pointer" = start-row ] && xdotool mousemove --window "$w" 320 294
 [ -n "$keeper" ] && kill "$keeper" 2>/dev/null

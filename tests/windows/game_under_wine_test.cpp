@@ -128,9 +128,16 @@ TEST_F(WindowsGame, ScaledAndFullscreenEscAtTheTitleExitsWith0AndLeavesADamagedT
   const std::string screen = " MORVANDEL_XVFB_SCREEN=1600x1200x24 MORVANDEL_GAME_ARGS='--scale 2'";
   test::GameUnderX game(dir, gameEnvironment(dir) + screen, test::PointerStart::Away);
   // The client area twice the picture's size; F11 makes it the screen's.
-  ASSERT_EQ(game.windowSize(), "1280x960") << game.finish();
-  game.key("F11", 0.15);
-  EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "1600x1200"; }, 60)) << "not fullscreen";
+  // Wine maps the window with its frame first, then as its client area.
+  ASSERT_TRUE(game.waitUntil([&] { return game.windowSize() == "1280x960"; }, 60)) << game.finish();
+  // A press before the window has the keyboard is lost: pressed again until
+  // seen (each press waits long enough that a seen one is never undone).
+  bool fullscreen = false;
+  for (int press = 0; press < 6 && !fullscreen; ++press) {
+    game.key("F11", 0.15);
+    fullscreen = game.waitUntil([&] { return game.windowSize() == "1600x1200"; }, 20);
+  }
+  EXPECT_TRUE(fullscreen) << "not fullscreen";
   bool exited = false;
   for (int press = 0; press < 20 && !exited; ++press) {
     game.key("Escape", 0.15);

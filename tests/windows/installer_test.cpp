@@ -70,7 +70,8 @@ TEST(WindowsInstaller, InstallsSilentlyForTheUserRunsAndUninstallsEveryFile) {
                                 test::wine::windowsPath(installFolder() + "/morvandel.exe");
     test::GameUnderX game(dir, "MORVANDEL_XVFB_WM=jwm " + test::wine::environment() +
                                    " MORVANDEL_GAME_COMMAND=" + quoted(command), test::PointerStart::Away);
-    EXPECT_EQ(game.windowSize(), "640x480");
+    // Wine maps the window with its frame first, then as its client area.
+    EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "640x480"; }, 60));
     bool exited = false;
     for (int press = 0; press < 20 && !exited; ++press) {
       game.key("Escape", 0.15);
