@@ -13,8 +13,9 @@ PREFIX ?= /usr/local
 
 WEB_BUILD := build-web
 WEB_PORT ?= 8000
+WINDOWS_BUILD := build-windows
 
-.PHONY: all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps
+.PHONY: all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps windows windows-deps
 
 all: build
 
@@ -69,7 +70,11 @@ serve-web: web
 
 # The limits hold for any one test on two busy cores; the tests that run the
 # real game in real time carry a longer limit of their own (tests/CMakeLists.txt).
+# The browser and Windows builds too, for their tests: after the Linux
+# build, which they take their data from (never two builds in one folder at
+# once).
 test-release: build web
+	$(MAKE) windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The sanitizer build also checks that its runs equal the optimised build's.
@@ -114,5 +119,21 @@ fuzz: deps
 	  $$f $(FUZZ_BUILD)/corpus/$$name -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=4096 || exit 1; \
 	done
 
+# The Windows edition, cross-built with mingw-w64 into $(WINDOWS_BUILD)/:
+# morvandel.exe, morvandel-sim.exe, img/, snd/, the portable zip and the
+# installer. Its data comes from this machine's build of the generator; the
+# libraries Debian lacks for mingw-w64 are built once into ~/.cache/morvandel.
+windows-deps:
+	@bash scripts/install-deps.sh
+	@bash scripts/install-windows-deps.sh
+
+windows: windows-deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target morvandel_assets morvandel_desktop_files
+	prefixes=$$(JOBS=$(JOBS) bash scripts/windows-libs.sh | tail -1) && \
+	  cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	    "-DMORVANDEL_MINGW_PREFIXES=$$prefixes" -DMORVANDEL_HOST_BUILD=$(CURDIR)/$(BUILD)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) $(WINDOWS_BUILD)

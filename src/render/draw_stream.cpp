@@ -1,6 +1,7 @@
 #include "render/draw_stream_fixed.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 void FixedDrawStream::color(float r, float g, float b, float a) { glColor4f(r, g, b, a); }
 void FixedDrawStream::clearColor(float r, float g, float b, float a) { glClearColor(r, g, b, a); }

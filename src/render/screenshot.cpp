@@ -1,6 +1,5 @@
 #include "render/screenshot.h"
 
-#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <png.h>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/gl_functions.h"
 #include "render/renderer.h"
 #include "shared/view.h"
 #include "shared/png_handlers.h"
@@ -58,10 +58,38 @@ bool writePngRgb(const std::string& path, const std::uint8_t* rgb, int width, in
 
 namespace {
 
-// Framebuffer objects came with GL 3.0.
-bool hasFramebufferObjects() {
+// Framebuffer objects came with GL 3.0. Their functions are looked up in the
+// context: not every system's GL library exports them.
+struct FramebufferFunctions {
+  PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+  PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+  PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+  PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+};
+
+template <typename F>
+bool lookUp(F& function, const char* name) {
+  function = reinterpret_cast<F>(platform::glFunction(name));
+  return function != nullptr;
+}
+
+// False when the context has no framebuffer objects.
+bool loadFramebufferFunctions(FramebufferFunctions& f) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return version && version[0] >= '3' && version[0] <= '9';
+  if (!version || version[0] < '3' || version[0] > '9') return false;
+  return lookUp(f.genRenderbuffers, "glGenRenderbuffers") && lookUp(f.bindRenderbuffer, "glBindRenderbuffer") &&
+         lookUp(f.renderbufferStorage, "glRenderbufferStorage") && lookUp(f.genFramebuffers, "glGenFramebuffers") &&
+         lookUp(f.bindFramebuffer, "glBindFramebuffer") &&
+         lookUp(f.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
+         lookUp(f.checkFramebufferStatus, "glCheckFramebufferStatus") &&
+         lookUp(f.blitFramebuffer, "glBlitFramebuffer") && lookUp(f.deleteFramebuffers, "glDeleteFramebuffers") &&
+         lookUp(f.deleteRenderbuffers, "glDeleteRenderbuffers");
 }
 
 // A multisampled buffer reads back one sample per pixel, jagged and without
@@ -70,26 +98,27 @@ bool hasFramebufferObjects() {
 bool readResolved(std::uint8_t* rgb, int width, int height) {
   GLint sampleBuffers = 0;
   glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
-  if (sampleBuffers == 0 || !hasFramebufferObjects()) return false;
+  FramebufferFunctions f;
+  if (sampleBuffers == 0 || !loadFramebufferFunctions(f)) return false;
   GLuint framebuffer = 0, colour = 0;
-  glGenRenderbuffers(1, &colour);
-  glBindRenderbuffer(GL_RENDERBUFFER, colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenFramebuffers(1, &framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  f.genRenderbuffers(1, &colour);
+  f.bindRenderbuffer(GL_RENDERBUFFER, colour);
+  f.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  f.genFramebuffers(1, &framebuffer);
+  f.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  f.framebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  const bool complete = f.checkFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    f.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    f.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    f.bindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glDeleteFramebuffers(1, &framebuffer);
-  glDeleteRenderbuffers(1, &colour);
+  f.bindFramebuffer(GL_FRAMEBUFFER, 0);
+  f.bindRenderbuffer(GL_RENDERBUFFER, 0);
+  f.deleteFramebuffers(1, &framebuffer);
+  f.deleteRenderbuffers(1, &colour);
   glReadBuffer(GL_BACK);
   return complete;
 }

@@ -1,6 +1,7 @@
 #include "render/texture.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <png.h>
 
 #include <cerrno>

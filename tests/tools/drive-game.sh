@@ -18,7 +18,9 @@
 #   wait-exit FILE S   waits for the game to end by itself (S seconds at
 #                      most), then writes "ended" or "running" to FILE
 #   close              the window asked to close ($2 is x11-close)
-# MORVANDEL_GAME_ARGS holds the game's command line, if any.
+# MORVANDEL_GAME_ARGS holds the game's command line, if any;
+# MORVANDEL_GAME_COMMAND another program to run in its place (the Windows
+# game under wine).
 # The wait for the window and for the game's exit ends after $3 seconds at
 # most, the wait for a next command after $4. $5 is where the pointer is:
 # start-row (the default: moved over "GAME START" once the window is up),
@@ -43,15 +45,29 @@ if [ "${pointer%%:*}" = away ]; then
   done
 fi
 # shellcheck disable=SC2086 # the options are words
-./morvandel ${MORVANDEL_GAME_ARGS:-} > game.log 2>&1 &
+${MORVANDEL_GAME_COMMAND:-./morvandel} ${MORVANDEL_GAME_ARGS:-} > game.log 2>&1 &
 pid=$!
-w=$(timeout "$ceiling" xdotool search --sync --name '^Morvandel( - |$)' | head -n 1)
+# Searched again until it is there: a search fails outright (BadWindow) when
+# a window it walks goes meanwhile, as a game's probe window for its pixel
+# format does.
+w=""
+for _ in $(seq 1 $((ceiling * 10))); do
+  w=$(xdotool search --name '^Morvandel( - |$)' 2>/dev/null | head -n 1)
+  [ -n "$w" ] && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
 if [ -z "$w" ]; then
   echo no-window
   kill -9 $pid 2>/dev/null
   exit 9
 fi
-timeout "$ceiling" xdotool windowfocus --sync "$w"
+# Focus fails (BadMatch) on a window not mapped yet: asked again until given.
+for _ in $(seq 1 $((ceiling * 10))); do
+  timeout "$ceiling" xdotool windowfocus --sync "$w" 2>/dev/null && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.1
+done
 # Over the "GAME START" row (view y -0.17), so that the mark is on it.
 [ "$pointer" = start-row ] && xdotool mousemove --window "$w" 320 294
 [ -n "$keeper" ] && kill "$keeper" 2>/dev/null

@@ -17,6 +17,7 @@
 #include "options.h"
 #include "platform/game_folders.h"
 #include "platform/platform.h"
+#include "platform/standard_streams.h"
 #include "render/renderer.h"
 #include "shared/view.h"
 #include "sim/script/key_script.h"
@@ -134,6 +135,8 @@ int runFrames(Session& session, const SimOptions& options, const std::vector<Key
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Traces are the same bytes on every system.
+  platform::useBinaryStandardStreams();
   SimOptions options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) return fail(error + " (" + kUsage + ")");

@@ -135,6 +135,14 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
   return true;
 }
 
+bool openOffscreenGlWindow(const WindowRequest& request, std::string& error) {
+  // A real GL context through Mesa with no X server.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  return openGlWindow(request, false, error);
+}
+
+void* glFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
+
 int glWindowSamples() { return samples; }
 bool glWindowSoftware() { return software; }
 
@@ -184,7 +192,5 @@ void closeGlWindow() {
   samples = 0;
   software = false;
 }
-
-void* glFunction(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The SDL window with its GL context, shared by the desktop window and the
-// headless offscreen one.
+// The window with its GL context, shared by the player's window and the
+// headless offscreen one: SDL's on Linux, WGL's on Windows.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@
 namespace platform {
 
 bool openGlWindow(const WindowRequest& request, bool visible, std::string& error);
+// A window nobody sees, for pictures drawn by tests and the simulator.
+bool openOffscreenGlWindow(const WindowRequest& request, std::string& error);
 int glWindowSamples();
 bool glWindowSoftware();
 void swapGlWindow();

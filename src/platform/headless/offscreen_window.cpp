@@ -1,15 +1,12 @@
 // The headless platform's window: a real GL context through Mesa with no X
 // server, for drawing tests and the simulator's --shot.
-#include <SDL.h>
-
 #include "platform/common/gl_window.h"
 #include "platform/platform.h"
 
 namespace platform {
 
 bool openWindow(const WindowRequest& request, std::string& error) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  return openGlWindow(request, false, error);
+  return openOffscreenGlWindow(request, error);
 }
 int windowSamples() { return glWindowSamples(); }
 bool softwareRasteriser() { return glWindowSoftware(); }

@@ -1,0 +1,22 @@
+// The window procedure's hook: the Win32 twin takes the window's messages
+// (close, pointer, focus, keys) from the one window class of gl_window.cpp.
+#pragma once
+
+#include <windows.h>
+
+namespace platform::win32 {
+
+// Handles one message of the game window; true when handled, with the
+// message's result in `result`. Unhandled messages go to DefWindowProcW.
+using MessageHandler = bool (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+// The handler for messages from now on; null: every message to the default.
+void setMessageHandler(MessageHandler handler);
+
+// The game window, or null when none is open.
+HWND glWindowHandle();
+
+// Whether the game window is fullscreen now.
+bool glWindowFullscreen();
+
+}  // namespace platform::win32

@@ -1,0 +1,152 @@
+// The Windows game under wine in a private X server with a window manager:
+// its window, its keys, its waveOut sound (captured through an ALSA file
+// device, one file per stream), its saves in %APPDATA%\Morvandel (also in
+// a folder whose name is not ASCII) and its exits. Every wait is on what
+// the game shows, with ceilings sized for 10 frames a second.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/game_under_x.h"
+#include "support/test_support.h"
+#include "wine_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+using test::wine::quoted;
+
+// A run left alone lasts about 2000 ticks: 200 s at 10 frames a second.
+constexpr double kRunCeilingSeconds = 600;
+
+const std::string kShellFolders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+// Points the player's %APPDATA% at `windowsFolder` (in the prefix's
+// registry, where the system looks it up).
+void setAppData(const std::string& windowsFolder) {
+  test::runCommand(test::wine::run("reg") + " add " + quoted(kShellFolders) + " /v AppData /t REG_EXPAND_SZ /d " +
+                   quoted(windowsFolder) + " /f >/dev/null 2>&1");
+}
+
+// The game's environment: the shared prefix, the Windows program in the
+// place of ./morvandel, and wine's ALSA output into dir/sound/, a WAV file
+// for each stream it opens.
+std::string gameEnvironment(const TempDir& dir) {
+  fs::create_directories(dir.file("sound"));
+  test::writeText(dir.file("alsa.conf"), "pcm.!default { type file; slave.pcm \"null\"; file \"|cat > " +
+                                             dir.file("sound") + "/stream-$$.wav\"; format \"wav\" }\n");
+  const std::string command = "bash " + std::string(MORVANDEL_SOURCE_DIR) + "/tests/windows/wine-run.sh " +
+                              test::wine::windowsPath(test::wine::program("morvandel.exe"));
+  return "MORVANDEL_XVFB_WM=jwm " + test::wine::environment() + " ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" +
+         dir.file("alsa.conf") + " MORVANDEL_GAME_COMMAND=" + quoted(command);
+}
+
+// Whether any captured stream holds a sample louder than `level` (16-bit
+// PCM after the 44-byte header ALSA writes; its sizes stay 0 while it runs).
+bool soundHeard(const TempDir& dir, int level) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir.file("sound"), ec)) {
+    const std::vector<unsigned char> b = test::readFile(entry.path().string());
+    if (b.size() <= 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || b[34] != 16) continue;
+    for (std::size_t at = 44; at + 1 < b.size(); at += 2) {
+      const int sample = static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
+      if (sample > level || sample < -level) return true;
+    }
+  }
+  return false;
+}
+
+std::uintmax_t sizeOf(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+class WindowsGame : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::remove_all(savesFolder()); }
+  void TearDown() override {
+    fs::remove_all(savesFolder());
+    if (!accented_) return;
+    setAppData("%USERPROFILE%\\AppData\\Roaming");
+    fs::remove_all(fs::path(accentedProfile()).parent_path());
+  }
+
+  // A player whose folder has letters beyond ASCII: %APPDATA% moved there.
+  void useAccentedAppData() {
+    accented_ = true;
+    fs::create_directories(accentedProfile());
+    const std::string user = fs::path(test::wine::appData()).parent_path().parent_path().filename().string();
+    setAppData("C:\\users\\" + user + "\\Jérôme Ærø\\AppData");
+  }
+
+  std::string savesFolder() const {
+    return (accented_ ? accentedProfile() : test::wine::appData()) + "/Morvandel";
+  }
+
+ private:
+  static std::string accentedProfile() {
+    return fs::path(test::wine::appData()).parent_path().parent_path().string() + "/Jérôme Ærø/AppData";
+  }
+  bool accented_ = false;
+};
+
+TEST_F(WindowsGame, SpaceStartsARunWithSoundThatLeftAloneEndsAndIsSavedInAppData) {
+  useAccentedAppData();
+  TempDir dir;
+  test::GameUnderX game(dir, gameEnvironment(dir), test::PointerStart::Away);
+  // The title is silent and a run starts with its music. A tap while the
+  // game still loads can be lost: tap again until the run is on.
+  bool started = false;
+  for (int tap = 0; tap < 60 && !started; ++tap) {
+    game.key("space", 0.15);
+    started = game.waitUntil([&] { return soundHeard(dir, 1000); }, 2);
+  }
+  ASSERT_TRUE(started) << "no sound from the run\n" << game.finish();
+  const bool ended = game.waitUntil([&] { return sizeOf(savesFolder() + "/score.dat") > 0; }, kRunCeilingSeconds);
+  // The window's close button (WM_DELETE_WINDOW) ends the game with 0.
+  const std::string out = game.finish();
+  ASSERT_TRUE(ended) << "no GAME OVER saved\n" << out;
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  EXPECT_EQ(sizeOf(savesFolder() + "/score.dat"), 8u) << "one run, one hiscore record";
+  // No key changed during the run: an empty replay, as on Linux.
+  EXPECT_TRUE(fs::is_regular_file(savesFolder() + "/replay.dat"));
+  EXPECT_FALSE(fs::exists(test::wine::program("score.dat"))) << "saved beside the game";
+}
+
+TEST_F(WindowsGame, ScaledAndFullscreenEscAtTheTitleExitsWith0AndLeavesADamagedTableAsItWas) {
+  TempDir dir;
+  // A table cut inside its second record: read as on Linux (the whole
+  // records), and nothing is written at shut-down.
+  const std::vector<unsigned char> damaged = {0x10, 0x27, 0, 0, 3, 0, 0, 0, 1, 2, 3};
+  fs::create_directories(savesFolder());
+  test::writeFile(savesFolder() + "/score.dat", damaged);
+  const std::string screen = " MORVANDEL_XVFB_SCREEN=1600x1200x24 MORVANDEL_GAME_ARGS='--scale 2'";
+  test::GameUnderX game(dir, gameEnvironment(dir) + screen, test::PointerStart::Away);
+  // The client area twice the picture's size; F11 makes it the screen's.
+  // Wine maps the window with its frame first, then as its client area.
+  ASSERT_TRUE(game.waitUntil([&] { return game.windowSize() == "1280x960"; }, 60)) << game.finish();
+  // A press before the window has the keyboard is lost: pressed again until
+  // seen (each press waits long enough that a seen one is never undone).
+  bool fullscreen = false;
+  for (int press = 0; press < 6 && !fullscreen; ++press) {
+    game.key("F11", 0.15);
+    fullscreen = game.waitUntil([&] { return game.windowSize() == "1600x1200"; }, 20);
+  }
+  EXPECT_TRUE(fullscreen) << "not fullscreen";
+  bool exited = false;
+  for (int press = 0; press < 20 && !exited; ++press) {
+    game.key("Escape", 0.15);
+    exited = game.waitForExit(5);
+  }
+  const std::string out = game.finish();
+  ASSERT_TRUE(exited) << out;
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  EXPECT_TRUE(test::readFile(savesFolder() + "/score.dat") == damaged);
+}
+
+}  // namespace
