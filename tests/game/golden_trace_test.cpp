@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/golden_steps.h"
 #include "sim_runner.h"
 
 namespace {
@@ -25,28 +26,8 @@ using test::TempDir;
 
 const std::string kGolden = std::string(MORVANDEL_SOURCE_DIR) + "/tests/game/golden/";
 
-// One simulator run; the runs share a folder, so each starts from the files
-// the ones before it wrote.
-struct Step {
-  const char* name;
-  const char* keys;  // key script in golden/, or "" for none
-  const char* args;
-};
-
-const Step kSteps[] = {
-    // No files yet: the menu without "HISCORE REPLAY", Esc quits.
-    {"title", "title.keys", "--trace"},
-    // Chains, bombs, overheating, a GAME OVER, a tap back to the title, and
-    // a second run that levels up to the widest board before its GAME OVER.
-    {"live", "live.keys", "--trace --frames 37700"},
-    // Esc in the middle of a run, a new run to GAME OVER.
-    {"escape", "escape.keys", "--trace --frames 12200"},
-    // The menu with a replay on it; "END GAME" chosen with the mouse.
-    {"choose_end", "choose_end.keys", "--trace"},
-    {"replay", "", "--trace --replay"},
-    {"replay_ctrl", "replay_ctrl.keys", "--trace --replay"},
-    {"replay_escape", "replay_escape.keys", "--trace --replay --frames 600"},
-};
+using golden::Step;
+using golden::kSteps;
 
 struct Reference {
   std::string trace, score, replay;  // SHA-256 in hex, "-" for a missing file

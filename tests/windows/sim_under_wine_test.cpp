@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/golden_steps.h"
 #include "support/test_support.h"
 #include "wine_support.h"
 
@@ -44,23 +45,10 @@ struct Pair {
 };
 
 TEST(WindowsSim, GoldenRunsGiveTheLinuxBuildsTracesAndFiles) {
-  // The golden scripts, one after another in one folder, each run starting
-  // from the files the ones before it wrote.
-  const struct {
-    const char* name;
-    const char* keys;
-    const char* args;
-  } steps[] = {
-      {"title", "title.keys", "--trace"},
-      {"live", "live.keys", "--trace --frames 37700"},
-      {"escape", "escape.keys", "--trace --frames 12200"},
-      {"choose_end", "choose_end.keys", "--trace"},
-      {"replay", "", "--trace --replay"},
-      {"replay_ctrl", "replay_ctrl.keys", "--trace --replay"},
-      {"replay_escape", "replay_escape.keys", "--trace --replay --frames 600"},
-  };
+  // The golden scripts, one after another in one folder.
+
   Pair pair;
-  for (const auto& step : steps) {
+  for (const golden::Step& step : golden::kSteps) {
     SCOPED_TRACE(step.name);
     const std::string trace = std::string(step.name) + ".jsonl";
     pair.run(step.keys, step.args, trace);
