@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the real game costs a player's machine, measured the way a system
 # monitor does: CPU time of all the process's threads from /proc (utime +
-# stime over a window), resident memory, and, from Mesa's own counters,
-# frames a second and fragments a frame; also the time from launch to the
+# stime over a window), resident memory, frames a second as the X server
+# receives them (build/frame-counter: the window's damage), fragments a frame
+# from Mesa's own counter; also the time from launch to the
 # first frame on screen (build/first-frame), once with an empty shader cache
 # and then the median of later launches. The game runs under a private Xvfb
 # (-displayfd) with Mesa's llvmpipe, first at the title and then in a run on a
@@ -21,7 +22,7 @@
 # build's game (DIR/morvandel with its img/ and snd/) too, launch by launch and
 # run by run in turn with this one, each with a shader cache of its own, so
 # that both meet the same load on a shared machine. The CPU and frame rate are
-# measured with only Mesa's frame counter on, and fragments a frame in a launch
+# measured with no Mesa counter on, and fragments a frame in a launch
 # of their own (see session below). --scale N opens the window N times 640 x
 # 480 (on a screen it fits); --fullscreen WxH runs the game fullscreen on a
 # screen of that size under a window manager (jwm), which grants it. Both
@@ -85,7 +86,8 @@ for tool in Xvfb xdotool awk; do
 done
 [ -x "$build/morvandel" ] && [ -x "$build/morvandel-sim" ] || { echo "desktop_cpu: no game in $build" >&2; exit 2; }
 first_frame="$here/build/first-frame"
-[ -x "$first_frame" ] || { echo "desktop_cpu: no $first_frame (make build)" >&2; exit 2; }
+frame_counter="$here/build/frame-counter"
+[ -x "$first_frame" ] && [ -x "$frame_counter" ] || { echo "desktop_cpu: no $first_frame or $frame_counter (make build)" >&2; exit 2; }
 [ -z "$against" ] || [ -x "$against/morvandel" ] || { echo "desktop_cpu: no game in $against" >&2; exit 2; }
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -208,14 +210,23 @@ session() {
   dump="$hud/${counter//-/_}"
   local cache=$work/shader-cache
   [ "$folder" = "$work/game" ] || cache=$work/shader-cache-against
-  launch=("${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache" GALLIUM_HUD="$counter" GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1
+  launch=("${base_env[@]}" MESA_SHADER_CACHE_DIR="$cache")
+  # Frames a second come from the X server's side (the window's damage),
+  # which sees every frame however the game puts it there: a GL swap, or
+  # its own image of a larger window. Mesa's HUD counts swaps alone.
+  [ "$counter" = fps ] || launch+=(GALLIUM_HUD="$counter" GALLIUM_HUD_VISIBLE=false GALLIUM_HUD_PERIOD=1
     GALLIUM_HUD_DUMP_DIR="$hud")
   [ -n "$pin" ] && launch=(taskset -c "$pin" "${launch[@]}")
   "${launch[@]}" "$folder/morvandel" "${game_args[@]}" >/dev/null 2>&1 &
   game=$!
+  local counter_pid=""
+  if [ "$counter" = fps ]; then
+    "$frame_counter" Morvandel "$dump" "$game" &
+    counter_pid=$!
+  fi
   local wid=""
   for _ in $(seq 1 200); do
-    wid=$(xdotool search --onlyvisible --name '^Morvandel$' 2>/dev/null | head -n 1)
+    wid=$(xdotool search --onlyvisible --name '^Morvandel( - .*)?$' 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
     sleep 0.05
   done
@@ -244,10 +255,12 @@ session() {
   play_cpu=$(measure_cpu)
   play_rss=$(rss_mb "$game")
 
+  play_hud=$(hud_mean "$dump")
   kill "$game" 2>/dev/null
   wait "$game" 2>/dev/null
   game=""
-  play_hud=$(hud_mean "$dump")
+  [ -n "$counter_pid" ] && wait "$counter_pid" 2>/dev/null
+  [ "$counter" = fps ] || play_hud=$(hud_mean "$dump")
   echo "$title_cpu $title_rss $title_hud $play_cpu $play_rss $play_hud"
 }
 

@@ -38,7 +38,7 @@ xdotool mousemove 0 0
 # Searched again until it is there (a search fails when a window it walks goes).
 wid=""
 for _ in $(seq 1 600); do
-  wid=$(xdotool search --onlyvisible --name '^Morvandel$' 2>/dev/null | head -n 1)
+  wid=$(xdotool search --onlyvisible --name '^Morvandel( - .*)?$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   sleep 0.1
 done

@@ -1,5 +1,6 @@
 // Time from a program's start to its first frame on screen: starts the
-// command, then watches the X display (DISPLAY) until a window titled TITLE is
+// command, then watches the X display (DISPLAY) until a window titled TITLE
+// (or TITLE followed by " - " and a hint, as the game's title is) is
 // mapped and the pixel at its centre is no longer black (the colour an X
 // server shows where nothing has been drawn yet). Prints the seconds.
 //
@@ -12,29 +13,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <thread>
 
-namespace {
+#include "titled_window.h"
 
-// The first mapped top-level window with this title, or 0.
-Window findWindow(Display* display, const char* title) {
-  Window root = XDefaultRootWindow(display), parent, found = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count && !found; ++i) {
-    char* name = nullptr;
-    XWindowAttributes attributes;
-    if (XFetchName(display, children[i], &name) && name && std::strcmp(name, title) == 0 &&
-        XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
-      found = children[i];
-    }
-    if (name) XFree(name);
-  }
-  if (children) XFree(children);
-  return found;
-}
+namespace {
 
 bool drawn(Display* display, Window window) {
   XWindowAttributes attributes;
@@ -67,7 +50,7 @@ int main(int argc, char** argv) {
   }
   int status = 1;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
-    const Window window = findWindow(display, argv[1]);
+    const Window window = bench::findTitledWindow(display, XDefaultRootWindow(display), argv[1]);
     if (window && drawn(display, window)) {
       const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
       std::printf("%.3f\n", seconds.count());

@@ -143,6 +143,14 @@ bool softwareRasteriser();
 bool shaderOnlyContext();
 // Presents the frame drawn since the last swap. Does nothing without a window.
 void swapBuffers();
+// Presents a picture of width x height pixels (BGRA bytes, rows top first)
+// without the GL driver: scaled by the CPU into the window's centred
+// rectangle of its shape, black bars beside it. For a window larger than the
+// picture on a software rasteriser, whose own scaled draw and hand-over of a
+// large frame cost several times this. False where the platform has no such
+// way (headless, Windows, the browser) or the window's image has another
+// layout; nothing was shown then, and the caller presents through GL.
+bool presentPicture(const std::uint32_t* bgra, int width, int height);
 // Releases the context and the window. Safe to call when none is open.
 void closeWindow();
 // Switches between the window and fullscreen on the desktop's resolution.

@@ -109,7 +109,7 @@ Renderer::~Renderer() {
   glDeleteTextures(3, textures);
 }
 
-void Renderer::composeFrame(const Frame& frame) const {
+bool Renderer::composeFrame(const Frame& frame) const {
   DrawStream& gl = *stream_;
   // The state every frame leaves behind, also for the first frame after
   // someone else drew in this context.
@@ -162,7 +162,25 @@ void Renderer::composeFrame(const Frame& frame) const {
 
   drawOverlay(frame);
   gl.disable(GL_ALPHA_TEST);
-  if (scaled) scaledPicture_->present(gl, shown, drawable.width, drawable.height);
+  if (scaled) scaledPicture_->end();
+  return scaled;
+}
+
+void Renderer::showScaled() {
+  // On a software rasteriser the CPU puts the picture on the window far
+  // more cheaply than the driver's scaled draw and its hand-over of a large
+  // frame: read back, it goes to the window system's image directly. Where
+  // the platform has no such way, the driver draws it, from then on.
+  if (pictureOnTheCpu_) {
+    picturePixels_.resize(std::size_t{clientWidth} * clientHeight);
+    scaledPicture_->readBack(picturePixels_.data());
+    if (platform::presentPicture(picturePixels_.data(), clientWidth, clientHeight)) return;
+    pictureOnTheCpu_ = false;
+    picturePixels_ = {};
+  }
+  const Drawable drawable = drawableNow();
+  scaledPicture_->present(*stream_, pictureRect(drawable), drawable.width, drawable.height);
+  platform::swapBuffers();
 }
 
 void Renderer::prepare(const Frame& frame) const {
@@ -189,12 +207,16 @@ void Renderer::advance(const Frame& frame) {
 void Renderer::drawFrame(const Frame& frame) {
   // A paused picture is frozen: the backdrop, crosses and flash stand too.
   if (!frame.paused) advance(frame);
-  composeFrame(frame);
+  const bool scaled = composeFrame(frame);
   if (!screenshotPath_.empty()) {
     writeScreenshot();
     screenshotPath_.clear();
   }
-  platform::swapBuffers();
+  if (scaled) {
+    showScaled();
+  } else {
+    platform::swapBuffers();
+  }
 }
 
 void Renderer::requestScreenshot(const std::string& pngPath) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/character.h"
 #include "render/frame.h"
@@ -35,8 +36,10 @@ class Renderer {
   // turn with the slide speed, the level-up flash starts or runs down.
   void advance(const Frame& frame);
   // Draws the frame into the back buffer from the frame and the current
-  // presentation alone; changes neither.
-  void composeFrame(const Frame& frame) const;
+  // presentation alone; changes neither. True when, on a software
+  // rasteriser and a drawable of another size, it went into the scaled
+  // picture's texture instead, to be shown by showScaled().
+  bool composeFrame(const Frame& frame) const;
   // Draws the frame unseen and hands it to the driver, so that everything
   // it draws with is ready before the first drawFrame, which draws over it.
   void prepare(const Frame& frame) const;
@@ -88,11 +91,17 @@ class Renderer {
   void stepTheme(const Frame& frame);
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);
   void writeScreenshot();
+  // Puts the scaled picture's texture on the window and presents it.
+  void showScaled();
 
   // Every draw of a frame goes through it.
   std::unique_ptr<DrawStream> stream_;
   // Where a software rasteriser draws the picture for a larger window.
   std::unique_ptr<ScaledPicture> scaledPicture_;
+  // The platform still takes the scaled picture's pixels itself (it may
+  // refuse once, and the driver presents it after that).
+  bool pictureOnTheCpu_ = true;
+  std::vector<std::uint32_t> picturePixels_;  // the picture read back, BGRA, rows top first
   // The context draws on the CPU, which fills the tiles of rectangles
   // alone on a faster path (the backdrop crosses are then sent alone).
   bool software_ = false;

@@ -191,9 +191,19 @@ bool ScaledPicture::begin() {
   return true;
 }
 
-void ScaledPicture::present(DrawStream& gl, const platform::ViewRect& view, int drawableWidth, int drawableHeight) {
+void ScaledPicture::end() {
   gl_->clipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
   gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ScaledPicture::readBack(std::uint32_t* bgra) {
+  // Drawn upside down, the texture's first row is the picture's top row.
+  gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+  gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ScaledPicture::present(DrawStream& gl, const platform::ViewRect& view, int drawableWidth, int drawableHeight) {
   // Only the bars are cleared: the picture covers the rest.
   gl.clearColor(0, 0, 0, 1);
   gl.enable(GL_SCISSOR_TEST);

@@ -30,7 +30,13 @@ class ScaledPicture {
   // same to the bit. False, with the window's buffer still bound, where the
   // driver makes no framebuffer or shader of it.
   bool begin();
-  // Puts the texture on the window's buffer: into `view` (GL pixels, rows
+  // Ends the drawing into the texture begun by begin(): the window's buffer
+  // is bound again, with its own origin.
+  void end();
+  // The picture as drawn since begin(): width x height BGRA pixels, rows top
+  // first, into `bgra`. Waits for the rasteriser to finish it. Call after end().
+  void readBack(std::uint32_t* bgra);
+  // Puts the texture on the window's buffer (after end()): into `view` (GL pixels, rows
   // from the bottom) of a drawable of drawableWidth x drawableHeight, with
   // black bars around it. Leaves blending, the alpha test, the scissor and
   // the texture-coordinate array off, the vertex array on, the texture

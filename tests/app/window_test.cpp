@@ -230,6 +230,57 @@ TEST(Window, PAndTheFocusLossPauseARun) {
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
+// A window larger than the picture shows the picture with every pixel as
+// a whole square: on a software rasteriser (as here) the picture is drawn
+// at its own size and the CPU repeats its pixels into the window's image.
+TEST(Window, AtAWholeScaleEachPixelOfThePictureIsASquare) {
+  for (int scale : {2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    test::TempDir dir;
+    copyData(dir);
+    const std::string args = "MORVANDEL_XVFB_SCREEN=2000x1500x24 MORVANDEL_GAME_ARGS='--scale " + std::to_string(scale) + "'";
+    test::GameUnderX game(dir, environment(dir, args), test::PointerStart::Resting);
+    const int width = 640 * scale, height = 480 * scale;
+    ASSERT_EQ(game.windowSize(), std::to_string(width) + "x" + std::to_string(height));
+    // Once the title is up: the middle of the view is not the black of a
+    // window nothing was put on yet.
+    std::vector<unsigned char> picture;
+    const std::size_t middle = (std::size_t(height / 2) * width + width / 2) * 3;
+    game.waitUntil(
+        [&] {
+          picture = game.windowPicture();
+          return picture.size() == std::size_t(width) * height * 3 &&
+                 (picture[middle] | picture[middle + 1] | picture[middle + 2]) != 0;
+        },
+        60);
+    ASSERT_EQ(picture.size(), std::size_t(width) * height * 3);
+    int unevenSquares = 0;
+    std::vector<bool> colours(1 << 24);
+    int distinct = 0;
+    for (int y = 0; y < height; y += scale) {
+      for (int x = 0; x < width; x += scale) {
+        const unsigned char* first = &picture[(std::size_t(y) * width + x) * 3];
+        bool even = true;
+        for (int j = 0; j < scale; ++j) {
+          for (int i = 0; i < scale; ++i) {
+            const unsigned char* p = &picture[(std::size_t(y + j) * width + x + i) * 3];
+            even = even && p[0] == first[0] && p[1] == first[1] && p[2] == first[2];
+          }
+        }
+        unevenSquares += !even;
+        const int colour = first[0] << 16 | first[1] << 8 | first[2];
+        if (!colours[std::size_t(colour)]) ++distinct;
+        colours[std::size_t(colour)] = true;
+      }
+    }
+    EXPECT_EQ(unevenSquares, 0);
+    // The title's gradient, crosses and text: a picture, not a fill.
+    EXPECT_GT(distinct, 50);
+    const std::string out = game.finish();
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+  }
+}
+
 // The window is made through EGL where it can be; with no EGL driver at all
 // (glvnd given a vendor file that is not there) GLX makes it instead.
 TEST(Window, WithoutAnEglDriverTheWindowStillOpens) {

@@ -144,6 +144,16 @@ int GameUnderX::whitePixels(int x, int y, int width, int height) {
   return text.empty() ? -1 : std::stoi(text);
 }
 
+std::vector<unsigned char> GameUnderX::windowPicture() {
+  const std::string path = dir_ + "/picture";
+  send("picture " + path);
+  waitUntil([&] { return fileExists(path); }, 60);
+  if (!fileExists(path)) return {};
+  std::vector<unsigned char> bytes = readFile(path);
+  std::filesystem::remove(path);
+  return bytes;
+}
+
 void GameUnderX::focusAway() { send("focus-away"); }
 
 bool GameUnderX::waitForExit(double ceilingSeconds) {

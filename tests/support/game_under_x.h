@@ -64,6 +64,10 @@ class GameUnderX {
   // How many pixels of the window's rectangle (x, y, width, height) are
   // pure white; -1 when the driver did not answer within a minute.
   int whitePixels(int x, int y, int width, int height);
+  // The window's pixels as the X server holds them, 3 bytes (R, G, B) a
+  // pixel, rows top first (empty when the driver did not answer within a
+  // minute). One frame whole: the server takes each frame in one request.
+  std::vector<unsigned char> windowPicture();
   // The window minimised and brought back: it loses the keyboard focus
   // (under a window manager, MORVANDEL_XVFB_WM).
   void focusAway();

@@ -96,6 +96,9 @@ while read -r -t "$idle_ceiling" -u 4 verb a b c; do
     pixel)
       import -window root -crop "1x1+$a+$b" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1 > "$c.part"
       mv "$c.part" "$c" ;;
+    picture)
+      import -window "$w" -depth 8 rgb:"$a.part"
+      mv "$a.part" "$a" ;;
     whites)
       read -r x y width height file <<< "$a $b $c"
       import -window "$w" -crop "${width}x${height}+$x+$y" -depth 8 txt:- | grep -c '#FFFFFF' > "$file.part"

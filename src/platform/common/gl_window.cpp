@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/gl_functions.h"
+#include "platform/picture_scaling.h"
 #include "platform/view_fit.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ bool software = false;  // the context draws on the CPU
 // window's size.
 int clientWidth = 0;
 int clientHeight = 0;
+PictureScaler scaler;  // pictures put on the window without the GL driver
 
 void requestFormat(int sampleCount) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -148,6 +150,21 @@ bool glWindowSoftware() { return software; }
 
 void swapGlWindow() {
   if (window) SDL_GL_SwapWindow(window);
+}
+
+bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
+  if (!window) return false;
+  // The window's own X image (shared memory where the server offers it),
+  // never a texture of SDL's renderer: the point is to leave the driver out.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
+      surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu || surface->pitch % 4 != 0) {
+    return false;
+  }
+  scaler.scale(bgra, width, height,
+               PixelArea{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
+  return SDL_UpdateWindowSurface(window) == 0;
 }
 
 bool setGlWindowFullscreen(bool on) {

@@ -2,6 +2,7 @@
 // headless offscreen one: SDL's on Linux, WGL's on Windows.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -14,6 +15,10 @@ bool openOffscreenGlWindow(const WindowRequest& request, std::string& error);
 int glWindowSamples();
 bool glWindowSoftware();
 void swapGlWindow();
+// Shows a width x height BGRA picture (rows top first) on the window through
+// the window system's own image, scaled by the CPU (PictureScaler). False
+// without a window, or where the window has no image of that layout.
+bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height);
 void closeGlWindow();
 // Between the window and fullscreen on the desktop's resolution; false when
 // there is no window or the system refused.

@@ -349,6 +349,11 @@ void swapBuffers() {
   swapGlWindow();
   desktop::startAskedGamepads();
 }
+bool presentPicture(const std::uint32_t* bgra, int width, int height) {
+  if (!presentGlWindowPicture(bgra, width, height)) return false;
+  desktop::startAskedGamepads();
+  return true;
+}
 void closeWindow() {
   desktop::stopGamepads();
   closeGlWindow();

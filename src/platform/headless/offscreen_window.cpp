@@ -11,6 +11,8 @@ bool openWindow(const WindowRequest& request, std::string& error) {
 int windowSamples() { return glWindowSamples(); }
 bool softwareRasteriser() { return glWindowSoftware(); }
 void swapBuffers() { swapGlWindow(); }
+// The tests read what GL drew: the picture always goes through it here.
+bool presentPicture(const std::uint32_t*, int, int) { return false; }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }

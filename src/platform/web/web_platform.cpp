@@ -91,6 +91,8 @@ bool shaderOnlyContext() { return true; }
 void* glFunction(const char*) { return nullptr; }
 // The browser shows the picture when the frame function returns.
 void swapBuffers() {}
+// The browser composes the canvas itself, at any size.
+bool presentPicture(const std::uint32_t*, int, int) { return false; }
 
 void closeWindow() {
   WebState& s = webState();

@@ -13,6 +13,7 @@ int windowSamples() { return 0; }
 bool softwareRasteriser() { return false; }
 bool shaderOnlyContext() { return true; }
 void swapBuffers() {}
+bool presentPicture(const std::uint32_t*, int, int) { return false; }
 void closeWindow() {}
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }

@@ -1,0 +1,184 @@
+#include "platform/picture_scaling.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/view_fit.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+// Each of the picture's pixels as an n x n square: the row's pixels are
+// repeated across, then the row copied down. A template, so that the
+// compiler unrolls the common scales.
+template <int N>
+void repeatRows(const std::uint32_t* picture, int width, int height, std::uint32_t* view, int pitch) {
+  const std::size_t rowBytes = std::size_t(width) * N * sizeof(std::uint32_t);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = view + std::size_t(y) * N * pitch;
+    const std::uint32_t* source = picture + std::size_t(y) * width;
+    std::uint32_t* out = row;
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t p = source[x] | kOpaque;
+      for (int k = 0; k < N; ++k) out[k] = p;
+      out += N;
+    }
+    for (int k = 1; k < N; ++k) std::memcpy(row + std::size_t(k) * pitch, row, rowBytes);
+  }
+}
+
+void repeatRowsBy(int n, const std::uint32_t* picture, int width, int height, std::uint32_t* view, int pitch) {
+  switch (n) {
+    case 1: repeatRows<1>(picture, width, height, view, pitch); return;
+    case 2: repeatRows<2>(picture, width, height, view, pitch); return;
+    case 3: repeatRows<3>(picture, width, height, view, pitch); return;
+    case 4: repeatRows<4>(picture, width, height, view, pitch); return;
+    default: break;
+  }
+  const std::size_t rowBytes = std::size_t(width) * n * sizeof(std::uint32_t);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = view + std::size_t(y) * n * pitch;
+    for (int x = 0; x < width; ++x) std::fill_n(row + std::size_t(x) * n, n, picture[std::size_t(y) * width + x] | kOpaque);
+    for (int k = 1; k < n; ++k) std::memcpy(row + std::size_t(k) * pitch, row, rowBytes);
+  }
+}
+
+// a and b mixed, b weighing w/256, each 8-bit channel on its own: two
+// channels at a time in the gaps of a 32-bit word.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+  const std::uint32_t v = 256 - w;
+  const std::uint32_t redBlue = (((a & 0x00FF00FFu) * v + (b & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+  const std::uint32_t alphaGreen = (((a >> 8) & 0x00FF00FFu) * v + ((b >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+  return redBlue | alphaGreen;
+}
+
+void fillBars(const PixelArea& area, const ViewRect& view) {
+  for (int y = 0; y < area.height; ++y) {
+    std::uint32_t* row = area.pixels + std::size_t(y) * area.pitch;
+    if (y < view.y || y >= view.y + view.height) {
+      std::fill_n(row, area.width, kOpaque);
+      continue;
+    }
+    std::fill_n(row, view.x, kOpaque);
+    std::fill_n(row + view.x + view.width, area.width - view.x - view.width, kOpaque);
+  }
+}
+
+}  // namespace
+
+void PictureScaler::fillTaps(std::vector<Tap>& taps, int source, int target) {
+  taps.resize(std::size_t(target));
+  // Target pixel centre i + 0.5 falls on source position (i + 0.5) * source
+  // / target, whose pixel centres are at k + 0.5: in 16.16 fixed point.
+  const long long step = (static_cast<long long>(source) << 16) / target;
+  for (int i = 0; i < target; ++i) {
+    long long position = step * i + step / 2 - 0x8000;
+    position = std::clamp<long long>(position, 0, static_cast<long long>(source - 1) << 16);
+    Tap& tap = taps[std::size_t(i)];
+    tap.first = static_cast<int>(position >> 16);
+    tap.weight = static_cast<int>((position >> 8) & 0xFF);
+    if (tap.first >= source - 1) {
+      tap.first = source - 1;
+      tap.weight = 0;
+    }
+  }
+}
+
+void PictureScaler::fillWeights() {
+  weights_.resize(columns_.size() * 8);
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    const auto w = static_cast<std::uint16_t>(columns_[x].weight);
+    for (int k = 0; k < 4; ++k) {
+      weights_[x * 8 + std::size_t(k)] = static_cast<std::uint16_t>(256 - w);
+      weights_[x * 8 + 4 + std::size_t(k)] = w;
+    }
+  }
+}
+
+void PictureScaler::blendRows(const std::uint32_t* upper, const std::uint32_t* lower, int weight, int width,
+                              std::uint32_t* out) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time, each channel widened to 16 bits.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i upperWeight = _mm_set1_epi16(static_cast<short>(256 - weight));
+  const __m128i lowerWeight = _mm_set1_epi16(static_cast<short>(weight));
+  for (; x + 4 <= width; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + x));
+    const __m128i low = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), upperWeight),
+                                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), lowerWeight)),
+                                       8);
+    const __m128i high = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), upperWeight),
+                                                      _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), lowerWeight)),
+                                        8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; x < width; ++x) out[x] = mix(upper[x], lower[x], static_cast<std::uint32_t>(weight));
+}
+
+void PictureScaler::blendColumns(const std::uint32_t* blended, std::uint32_t* out, int viewWidth) const {
+#if defined(__SSE2__)
+  // Each target pixel from the pair of source pixels at its tap, loaded as
+  // one 8-byte word, widened and weighed by (256 - w, w) in one multiply.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+  for (int x = 0; x < viewWidth; ++x) {
+    const Tap& c = columns_[std::size_t(x)];
+    const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + c.first));
+    const __m128i weighed = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weights_[std::size_t(x) * 8])));
+    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighed, _mm_srli_si128(weighed, 8)), 8);
+    out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(sum, sum), opaque)));
+  }
+#else
+  for (int x = 0; x < viewWidth; ++x) {
+    const Tap& c = columns_[std::size_t(x)];
+    out[x] = mix(blended[c.first], blended[c.first + 1], static_cast<std::uint32_t>(c.weight)) | kOpaque;
+  }
+#endif
+}
+
+void PictureScaler::scale(const std::uint32_t* picture, int width, int height, const PixelArea& area) {
+  if (!picture || width <= 0 || height <= 0 || !area.pixels || area.width <= 0 || area.height <= 0 ||
+      area.pitch < area.width) {
+    return;
+  }
+  const ViewRect view = fitView(area.width, area.height, width, height);
+  fillBars(area, view);
+  std::uint32_t* corner = area.pixels + std::size_t(view.y) * area.pitch + view.x;
+  if (view.width % width == 0 && view.height % height == 0 && view.width / width == view.height / height) {
+    repeatRowsBy(view.width / width, picture, width, height, corner, area.pitch);
+    return;
+  }
+
+  if (tapsSource_[0] != width || tapsSource_[1] != height || tapsTarget_[0] != view.width ||
+      tapsTarget_[1] != view.height) {
+    fillTaps(columns_, width, view.width);
+    fillTaps(rows_, height, view.height);
+    blendedRow_.resize(std::size_t(width) + 1);
+    fillWeights();
+    tapsSource_[0] = width;
+    tapsSource_[1] = height;
+    tapsTarget_[0] = view.width;
+    tapsTarget_[1] = view.height;
+  }
+  for (int y = 0; y < view.height; ++y) {
+    const Tap& r = rows_[std::size_t(y)];
+    const std::uint32_t* upper = picture + std::size_t(r.first) * width;
+    const std::uint32_t* lower = upper + (r.weight != 0 ? width : 0);
+    blendRows(upper, lower, r.weight, width, blendedRow_.data());
+    blendedRow_[std::size_t(width)] = blendedRow_[std::size_t(width) - 1];  // the pair of the last column
+    blendColumns(blendedRow_.data(), corner + std::size_t(y) * area.pitch, view.width);
+  }
+}
+
+}  // namespace platform

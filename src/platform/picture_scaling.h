@@ -1,0 +1,54 @@
+// The game's picture put on a larger area by the CPU, for a window whose
+// GL driver draws on the CPU too: there a driver's own scaled draw costs
+// several times what a plain loop over the pixels does.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+// Pixels as 32-bit words, 0xAARRGGBB (B, G, R, A bytes in memory on a
+// little-endian machine: the layout of a 24- or 32-bit X window's image).
+struct PixelArea {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;   // pixels
+  int height = 0;  // rows
+  int pitch = 0;   // pixels from the start of one row to the next, at least width
+};
+
+// Puts a width x height picture (rows top first, no padding) into the
+// largest centred rectangle of its shape in `area` (fitView), with black
+// bars around it, every pixel opaque. A whole scale repeats each pixel;
+// any other blends the four nearest pixels (bilinear, texel centres as GL
+// places them, edges clamped). Keeps the column tables of the last sizes it
+// met, so that a frame of the same sizes allocates nothing.
+class PictureScaler {
+ public:
+  void scale(const std::uint32_t* picture, int width, int height, const PixelArea& area);
+
+ private:
+  // A source position for each target column or row: the first of the two
+  // pixels blended and the second one's weight in 256ths.
+  struct Tap {
+    int first = 0;
+    int weight = 0;
+  };
+  static void fillTaps(std::vector<Tap>& taps, int source, int target);
+  // The columns' weights as eight 16-bit lanes each: 256 - w four times, w four times.
+  void fillWeights();
+  // A row of `width` pixels of upper and lower mixed, lower weighing weight/256.
+  static void blendRows(const std::uint32_t* upper, const std::uint32_t* lower, int weight, int width,
+                        std::uint32_t* out);
+  // A target row from a blended source row (one pixel longer than the picture).
+  void blendColumns(const std::uint32_t* blended, std::uint32_t* out, int viewWidth) const;
+
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<std::uint16_t> weights_;     // fillWeights()
+  std::vector<std::uint32_t> blendedRow_;  // a source row blended with the next, for one target row, and its last pixel again
+  int tapsSource_[2] = {0, 0};  // the sizes the taps were made for: width, height
+  int tapsTarget_[2] = {0, 0};  // pixels of the view: width, height
+};
+
+}  // namespace platform
