@@ -23,8 +23,8 @@ void drawWhole(Session& session) {
   glFinish();
 }
 
-// The context a player's window gets (on llvmpipe: no multisampling, two
-// rasteriser threads unless LP_NUM_THREADS says otherwise), on a window
+// The context a player's window gets (on llvmpipe: no multisampling, no
+// rasteriser threads of its own unless LP_NUM_THREADS says otherwise), on a window
 // `scale` times the picture; made again when another scale is asked for.
 bool openContext(int scale = 1) {
   static int openScale = 0;  // 0: none open, or the last open failed

@@ -185,7 +185,7 @@ void Renderer::showScaled() {
 
 void Renderer::prepare(const Frame& frame) const {
   composeFrame(frame);
-  // Rasterised now, on the driver's threads, not with the first frame.
+  // Rasterised now, in the first wait, not with the first frame.
   glFlush();
 }
 

@@ -38,10 +38,13 @@ void requestFormat(int sampleCount) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, sampleCount);
 }
 
-// Mesa's software rasteriser starts a thread per processor by default; a
-// frame of 640 x 480 is done sooner by a few, and the others only cost the
-// machine time waking up and waiting. A player's own LP_NUM_THREADS wins.
-constexpr const char* kSoftwareRasterThreads = "2";
+// Mesa's software rasteriser starts a thread per processor by default. A
+// frame of 640 x 480 is a few milliseconds of filling, and handing each of
+// its three batches to threads of its own and waiting for them costs more
+// than it saves: with none the game's thread fills them itself, at each
+// flush, in less CPU time all told (30% of a core at the title against 36%
+// with two threads). A player's own LP_NUM_THREADS wins.
+constexpr const char* kSoftwareRasterThreads = "0";
 
 // A rasteriser on the CPU pays for every sample of every pixel: there 4
 // samples cost more than the rest of the frame, where a GPU gives them
