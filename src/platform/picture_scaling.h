@@ -25,7 +25,10 @@ struct PixelArea {
 // met, so that a frame of the same sizes allocates nothing.
 class PictureScaler {
  public:
-  void scale(const std::uint32_t* picture, int width, int height, const PixelArea& area);
+  // True when it wrote the bars as well: the first time on an area, which
+  // the window system gives all zeros. After that only the picture's
+  // rectangle changes.
+  bool scale(const std::uint32_t* picture, int width, int height, const PixelArea& area);
 
  private:
   // A source position for each target column or row: the first of the two

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -119,6 +120,25 @@ TEST(PictureScaling, ALargePictureAtFullscreenSizesStaysOneColourWhereItIsOne) {
       }
     }
     EXPECT_EQ(wrong, 0) << areaWidth;
+  }
+}
+
+// The window system gives a new image all zeros: the bars are written
+// then, and later frames write only the picture (and say so).
+TEST(PictureScaling, TheBarsAreWrittenOnceForEachNewArea) {
+  const std::vector<std::uint32_t> picture = numbered(16, 12);
+  platform::PictureScaler scaler;
+  for (const int areaHeight : {24, 30}) {  // bars beside the view, and an odd row below it
+    SCOPED_TRACE(areaHeight);
+    Area area(areaHeight == 24 ? 40 : 32, areaHeight, 40);
+    std::fill(area.pixels.begin(), area.pixels.end(), 0u);
+    EXPECT_TRUE(scaler.scale(picture.data(), 16, 12, area.view));
+    const std::vector<std::uint32_t> first = area.pixels;
+    EXPECT_FALSE(scaler.scale(picture.data(), 16, 12, area.view));
+    EXPECT_EQ(area.pixels, first);
+    std::fill(area.pixels.begin(), area.pixels.end(), 0u);
+    EXPECT_TRUE(scaler.scale(picture.data(), 16, 12, area.view));
+    EXPECT_EQ(area.pixels, first);
   }
 }
 

@@ -165,9 +165,13 @@ bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
       surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu || surface->pitch % 4 != 0) {
     return false;
   }
-  scaler.scale(bgra, width, height,
-               PixelArea{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
-  return SDL_UpdateWindowSurface(window) == 0;
+  const bool whole = scaler.scale(
+      bgra, width, height,
+      PixelArea{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
+  // Once the bars are there only the picture's rectangle changes.
+  const ViewRect view = fitView(surface->w, surface->h, width, height);
+  const SDL_Rect changed = whole ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{view.x, view.y, view.width, view.height};
+  return SDL_UpdateWindowSurfaceRects(window, &changed, 1) == 0;
 }
 
 bool setGlWindowFullscreen(bool on) {

@@ -1,6 +1,7 @@
 #include "platform/picture_scaling.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -71,6 +72,18 @@ void fillBars(const PixelArea& area, const ViewRect& view) {
   }
 }
 
+// Whether the area still holds opaque black in its corners that lie in a
+// bar (every bar reaches one: the view is centred, or the odd leftover is
+// on the far side).
+bool barsIntact(const PixelArea& area, const ViewRect& view) {
+  for (const int corner : {0, 1}) {
+    const int x = corner ? area.width - 1 : 0, y = corner ? area.height - 1 : 0;
+    const bool inBar = x < view.x || y < view.y || x >= view.x + view.width || y >= view.y + view.height;
+    if (inBar && area.pixels[std::size_t(y) * area.pitch + x] != kOpaque) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PictureScaler::fillTaps(std::vector<Tap>& taps, int source, int target) {
@@ -126,38 +139,57 @@ void PictureScaler::blendRows(const std::uint32_t* upper, const std::uint32_t* l
 }
 
 void PictureScaler::blendColumns(const std::uint32_t* blended, std::uint32_t* out, int viewWidth) const {
+  int x = 0;
 #if defined(__SSE2__)
   // Each target pixel from the pair of source pixels at its tap, loaded as
-  // one 8-byte word, widened and weighed by (256 - w, w) in one multiply.
+  // one 8-byte word, widened and weighed by (256 - w, w) in one multiply;
+  // four pixels are stored at once, past the cache where the row is
+  // aligned: the window system reads them, this program never does.
   const __m128i zero = _mm_setzero_si128();
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-  for (int x = 0; x < viewWidth; ++x) {
-    const Tap& c = columns_[std::size_t(x)];
+  const auto weighed = [&](int at) {
+    const Tap& c = columns_[std::size_t(at)];
     const __m128i pair = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(blended + c.first));
-    const __m128i weighed = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero),
-                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weights_[std::size_t(x) * 8])));
-    const __m128i sum = _mm_srli_epi16(_mm_add_epi16(weighed, _mm_srli_si128(weighed, 8)), 8);
-    out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(sum, sum), opaque)));
+    const __m128i product = _mm_mullo_epi16(
+        _mm_unpacklo_epi8(pair, zero), _mm_loadu_si128(reinterpret_cast<const __m128i*>(&weights_[std::size_t(at) * 8])));
+    return _mm_srli_epi16(_mm_add_epi16(product, _mm_srli_si128(product, 8)), 8);  // the pixel in the low 4 lanes
+  };
+  for (; x < viewWidth && (reinterpret_cast<std::uintptr_t>(out + x) & 15) != 0; ++x) {
+    const __m128i p = weighed(x);
+    out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(p, p), opaque)));
   }
+  for (; x + 4 <= viewWidth; x += 4) {
+    const __m128i first = _mm_unpacklo_epi64(weighed(x), weighed(x + 1));
+    const __m128i second = _mm_unpacklo_epi64(weighed(x + 2), weighed(x + 3));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(first, second), opaque));
+  }
+  for (; x < viewWidth; ++x) {
+    const __m128i p = weighed(x);
+    out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_or_si128(_mm_packus_epi16(p, p), opaque)));
+  }
+  _mm_sfence();
 #else
-  for (int x = 0; x < viewWidth; ++x) {
+  for (; x < viewWidth; ++x) {
     const Tap& c = columns_[std::size_t(x)];
     out[x] = mix(blended[c.first], blended[c.first + 1], static_cast<std::uint32_t>(c.weight)) | kOpaque;
   }
 #endif
 }
 
-void PictureScaler::scale(const std::uint32_t* picture, int width, int height, const PixelArea& area) {
+bool PictureScaler::scale(const std::uint32_t* picture, int width, int height, const PixelArea& area) {
   if (!picture || width <= 0 || height <= 0 || !area.pixels || area.width <= 0 || area.height <= 0 ||
       area.pitch < area.width) {
-    return;
+    return false;
   }
   const ViewRect view = fitView(area.width, area.height, width, height);
-  fillBars(area, view);
+  // A new image is all zeros; the bars this wrote are opaque black, and
+  // nothing else writes there. So one pixel of each bar tells.
+  const bool barsWanted = !barsIntact(area, view);
+  if (barsWanted) fillBars(area, view);
   std::uint32_t* corner = area.pixels + std::size_t(view.y) * area.pitch + view.x;
   if (view.width % width == 0 && view.height % height == 0 && view.width / width == view.height / height) {
     repeatRowsBy(view.width / width, picture, width, height, corner, area.pitch);
-    return;
+    return barsWanted;
   }
 
   if (tapsSource_[0] != width || tapsSource_[1] != height || tapsTarget_[0] != view.width ||
@@ -179,6 +211,7 @@ void PictureScaler::scale(const std::uint32_t* picture, int width, int height, c
     blendedRow_[std::size_t(width)] = blendedRow_[std::size_t(width) - 1];  // the pair of the last column
     blendColumns(blendedRow_.data(), corner + std::size_t(y) * area.pitch, view.width);
   }
+  return barsWanted;
 }
 
 }  // namespace platform
