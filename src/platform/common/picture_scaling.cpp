@@ -35,7 +35,64 @@ void repeatRows(const std::uint32_t* picture, int width, int height, std::uint32
   }
 }
 
+#if defined(__SSE2__)
+// Four source pixels as the N registers of their 4N copies, in order.
+template <int N>
+void spread(__m128i four, __m128i* out);
+template <>
+void spread<2>(__m128i four, __m128i* out) {
+  out[0] = _mm_unpacklo_epi32(four, four);
+  out[1] = _mm_unpackhi_epi32(four, four);
+}
+template <>
+void spread<3>(__m128i four, __m128i* out) {
+  out[0] = _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 0, 0));
+  out[1] = _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 1, 1));
+  out[2] = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 2));
+}
+template <>
+void spread<4>(__m128i four, __m128i* out) {
+  out[0] = _mm_shuffle_epi32(four, _MM_SHUFFLE(0, 0, 0, 0));
+  out[1] = _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 1, 1, 1));
+  out[2] = _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 2, 2, 2));
+  out[3] = _mm_shuffle_epi32(four, _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// The same squares written straight into all N rows, past the cache: the
+// window system reads them, this program never does, and a row copied down
+// would be read back only to be written again. Needs the view's rows
+// 16-byte aligned and a width of whole fours.
+template <int N>
+void streamRows(const std::uint32_t* picture, int width, int height, std::uint32_t* view, int pitch) {
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* source = picture + std::size_t(y) * width;
+    std::uint32_t* row = view + std::size_t(y) * N * pitch;
+    for (int x = 0; x < width; x += 4) {
+      __m128i copies[N];
+      spread<N>(_mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x)), opaque), copies);
+      for (int k = 0; k < N; ++k) {
+        __m128i* out = reinterpret_cast<__m128i*>(row + std::size_t(k) * pitch + std::size_t(x) * N);
+        for (int i = 0; i < N; ++i) _mm_stream_si128(out + i, copies[i]);
+      }
+    }
+  }
+  _mm_sfence();
+}
+#endif
+
 void repeatRowsBy(int n, const std::uint32_t* picture, int width, int height, std::uint32_t* view, int pitch) {
+#if defined(__SSE2__)
+  const bool aligned = (reinterpret_cast<std::uintptr_t>(view) & 15) == 0 && pitch % 4 == 0 && width % 4 == 0;
+  if (aligned) {
+    switch (n) {
+      case 2: streamRows<2>(picture, width, height, view, pitch); return;
+      case 3: streamRows<3>(picture, width, height, view, pitch); return;
+      case 4: streamRows<4>(picture, width, height, view, pitch); return;
+      default: break;
+    }
+  }
+#endif
   switch (n) {
     case 1: repeatRows<1>(picture, width, height, view, pitch); return;
     case 2: repeatRows<2>(picture, width, height, view, pitch); return;
