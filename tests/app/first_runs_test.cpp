@@ -123,9 +123,16 @@ TEST(FirstRuns, APressAndAReleaseBetweenTwoFramesCount) {
     // "CTRL:>>" at the bottom left: a replay plays.
     const Area replayHint{50, 436, 130, 20};
     if (c.replay) {
-      // Two moves: the first may be taken for where the pointer rests.
-      game.move(300, 344);
-      game.move(320, 342);
+      // The first report after the window's own changes is taken for where
+      // the pointer rests, and two quick moves can reach one frame as one:
+      // move between two spots on the row until the game marks it (white).
+      const Area replayRow{120, 332, 400, 20};
+      bool marked = false;
+      for (int move = 0; move < 10 && !marked; ++move) {
+        game.move(move % 2 ? 320 : 300, move % 2 ? 342 : 344);
+        marked = game.waitUntil([&] { return whiteIn(game, replayRow); }, 2);
+      }
+      ASSERT_TRUE(marked) << "HISCORE REPLAY never marked: " << game.finish();
     }
     bool started = false;
     for (int tap = 0; tap < 5 && !started; ++tap) {
