@@ -96,6 +96,10 @@ void setIcon(const std::uint8_t* rgba) {
 
 bool openGlWindow(const WindowRequest& request, bool visible, std::string& error) {
   if (window) return true;
+  // A picture shown without the driver goes to the window's own X image
+  // (shared memory where the server offers it), never to a texture of
+  // SDL's renderer, which would bring the driver back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -157,9 +161,6 @@ void swapGlWindow() {
 
 bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
   if (!window) return false;
-  // The window's own X image (shared memory where the server offers it),
-  // never a texture of SDL's renderer: the point is to leave the driver out.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
       surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu || surface->pitch % 4 != 0) {

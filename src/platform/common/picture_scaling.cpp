@@ -17,21 +17,13 @@ namespace {
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 
 // Each of the picture's pixels as an n x n square: the row's pixels are
-// repeated across, then the row copied down. A template, so that the
-// compiler unrolls the common scales.
-template <int N>
-void repeatRows(const std::uint32_t* picture, int width, int height, std::uint32_t* view, int pitch) {
-  const std::size_t rowBytes = std::size_t(width) * N * sizeof(std::uint32_t);
+// repeated across, then the row copied down.
+void repeatRows(int n, const std::uint32_t* picture, int width, int height, std::uint32_t* view, int pitch) {
+  const std::size_t rowBytes = std::size_t(width) * n * sizeof(std::uint32_t);
   for (int y = 0; y < height; ++y) {
-    std::uint32_t* row = view + std::size_t(y) * N * pitch;
-    const std::uint32_t* source = picture + std::size_t(y) * width;
-    std::uint32_t* out = row;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t p = source[x] | kOpaque;
-      for (int k = 0; k < N; ++k) out[k] = p;
-      out += N;
-    }
-    for (int k = 1; k < N; ++k) std::memcpy(row + std::size_t(k) * pitch, row, rowBytes);
+    std::uint32_t* row = view + std::size_t(y) * n * pitch;
+    for (int x = 0; x < width; ++x) std::fill_n(row + std::size_t(x) * n, n, picture[std::size_t(y) * width + x] | kOpaque);
+    for (int k = 1; k < n; ++k) std::memcpy(row + std::size_t(k) * pitch, row, rowBytes);
   }
 }
 
@@ -93,19 +85,7 @@ void repeatRowsBy(int n, const std::uint32_t* picture, int width, int height, st
     }
   }
 #endif
-  switch (n) {
-    case 1: repeatRows<1>(picture, width, height, view, pitch); return;
-    case 2: repeatRows<2>(picture, width, height, view, pitch); return;
-    case 3: repeatRows<3>(picture, width, height, view, pitch); return;
-    case 4: repeatRows<4>(picture, width, height, view, pitch); return;
-    default: break;
-  }
-  const std::size_t rowBytes = std::size_t(width) * n * sizeof(std::uint32_t);
-  for (int y = 0; y < height; ++y) {
-    std::uint32_t* row = view + std::size_t(y) * n * pitch;
-    for (int x = 0; x < width; ++x) std::fill_n(row + std::size_t(x) * n, n, picture[std::size_t(y) * width + x] | kOpaque);
-    for (int k = 1; k < n; ++k) std::memcpy(row + std::size_t(k) * pitch, row, rowBytes);
-  }
+  repeatRows(n, picture, width, height, view, pitch);
 }
 
 // a and b mixed, b weighing w/256, each 8-bit channel on its own: two
