@@ -151,6 +151,8 @@ void swapBuffers();
 // way (headless, Windows, the browser) or the window's image has another
 // layout; nothing was shown then, and the caller presents through GL.
 bool presentPicture(const std::uint32_t* bgra, int width, int height);
+// True when presentPicture would show a picture on the window as it is now.
+bool picturesPresentable();
 // Releases the context and the window. Safe to call when none is open.
 void closeWindow();
 // Switches between the window and fullscreen on the desktop's resolution.

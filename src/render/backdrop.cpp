@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "render/draw_stream.h"
+#include "render/layer_cache.h"
 #include "render/renderer.h"
 
 namespace {
@@ -112,12 +115,49 @@ void themeTargetsFor(int levelLeft, float targets[3][3]) {
   }
 }
 
-void Renderer::drawBackdrop(const Frame& frame) const {
+void Renderer::drawBackdrop(const Frame& frame, bool keepable, bool upsideDown) const {
   DrawStream& gl = *stream_;
+  // The gradient and scanlines change only with the theme and the level-up
+  // flash: kept, a frame copies them for a fraction of their drawing.
+  LayerUse use = LayerUse::Draw;
+  if (keepable) {
+    std::vector<float> key(std::begin(backdropColours), std::end(backdropColours));
+    key.push_back(static_cast<float>(levelUpCountdown));
+    key.push_back(static_cast<float>(levelUpDuration));
+    key.push_back(upsideDown ? 1.0f : 0.0f);
+    use = backdropCache_->use(key);
+    if (use == LayerUse::Keep && !backdropCache_->begin(upsideDown)) use = LayerUse::Draw;
+  }
+  if (use == LayerUse::Copy) {
+    backdropCache_->copy();
+  } else {
+    drawGradientAndScanlines();
+  }
+  if (use == LayerUse::Keep) {
+    gl.flush();
+    backdropCache_->end();
+    backdropCache_->copy();
+  }
   gl.enable(GL_BLEND);
   gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   gl.enableClientState(GL_VERTEX_ARRAY);
 
+  // A software rasteriser such as llvmpipe fills a 64 x 64 tile on its fast
+  // 8-bit path only when all that was drawn into it since the last flush is
+  // rectangles. The two turned crosses are the one large work of another
+  // shape: sent between two flushes of their own, they cost the tiles they
+  // touch that path for themselves alone, not for the gradient, the
+  // scanlines, the bands and the text drawn there too. (That path rounds up
+  // to 2 levels differently; multisampled pictures never take it.)
+  if (software_) gl.flush();
+  drawCrosses(frame);
+  if (software_) gl.flush();
+  drawBoardBands(frame);
+}
+
+void Renderer::drawGradientAndScanlines() const {
+  DrawStream& gl = *stream_;
+  gl.enableClientState(GL_VERTEX_ARRAY);
   gl.enableClientState(GL_COLOR_ARRAY);
   gl.vertexPointer(3, backdropVertices);
   gl.colorPointer(backdropColours);
@@ -133,19 +173,6 @@ void Renderer::drawBackdrop(const Frame& frame) const {
   gl.enable(GL_BLEND);
   drawScanlines();
   gl.disableClientState(GL_COLOR_ARRAY);
-  gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
-  // A software rasteriser such as llvmpipe fills a 64 x 64 tile on its fast
-  // 8-bit path only when all that was drawn into it since the last flush is
-  // rectangles. The two turned crosses are the one large work of another
-  // shape: sent between two flushes of their own, they cost the tiles they
-  // touch that path for themselves alone, not for the gradient, the
-  // scanlines, the bands and the text drawn there too. (That path rounds up
-  // to 2 levels differently; multisampled pictures never take it.)
-  if (software_) gl.flush();
-  drawCrosses(frame);
-  if (software_) gl.flush();
-  drawBoardBands(frame);
 }
 
 void Renderer::drawScanlines() const {

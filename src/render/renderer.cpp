@@ -6,6 +6,7 @@
 #include "platform/view_fit.h"
 #include "render/board_draw.h"
 #include "render/draw_stream.h"
+#include "render/layer_cache.h"
 #include "render/scaled_picture.h"
 #include "render/texture.h"
 #include "shared/view.h"
@@ -87,7 +88,12 @@ void clearBarsAround(DrawStream& gl, const platform::ViewRect& view, const Drawa
 Renderer::Renderer(const std::string& dataFolder)
     : stream_(makeDrawStream()),
       scaledPicture_(std::make_unique<ScaledPicture>(clientWidth, clientHeight)),
+      backdropCache_(std::make_unique<LayerCache>(clientWidth, clientHeight)),
+      keepLayers_(platform::softwareRasteriser() && platform::windowSamples() == 0),
       software_(platform::softwareRasteriser()) {
+  // Asked before the first frame: a frame drawn into the texture would not
+  // be in the back buffer where tests and pictures read it.
+  pictureOnTheCpu_ = software_ && platform::picturesPresentable();
   scanlineMesh = makeCharacter();
   crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
@@ -131,7 +137,11 @@ bool Renderer::composeFrame(const Frame& frame) const {
   const Drawable drawable = drawableNow();
   const platform::ViewRect shown = pictureRect(drawable);
   const bool resized = drawable.width != clientWidth || drawable.height != clientHeight;
-  const bool scaled = software_ && resized && scaledPicture_->begin();
+  // The picture goes the same way at the picture's own size too where the
+  // platform takes it without the driver: EGL hands a frame to the X server
+  // through its socket, a sixth of the frame's CPU time, where the window's
+  // own image is shared memory.
+  const bool scaled = software_ && (resized || pictureOnTheCpu_) && scaledPicture_->begin();
   platform::ViewRect view{0, 0, clientWidth, clientHeight};
   if (scaled) {
     gl.disable(GL_SCISSOR_TEST);
@@ -147,7 +157,8 @@ bool Renderer::composeFrame(const Frame& frame) const {
   gl.matrixMode(GL_MODELVIEW);
   gl.loadIdentity();
 
-  drawBackdrop(frame);
+  // Drawn at the picture's size, layers can be kept from frame to frame.
+  drawBackdrop(frame, keepLayers_ && (scaled || !resized), scaled);
   drawHud(frame);
 
   // Board pass: board units mapped by the field's zoom around its view centre.
@@ -209,7 +220,7 @@ void Renderer::drawFrame(const Frame& frame) {
   if (!frame.paused) advance(frame);
   const bool scaled = composeFrame(frame);
   if (!screenshotPath_.empty()) {
-    writeScreenshot();
+    writeScreenshot(scaled);
     screenshotPath_.clear();
   }
   if (scaled) {

@@ -12,6 +12,7 @@
 #include "render/frame.h"
 
 class DrawStream;
+class LayerCache;
 class ScaledPicture;
 
 // The theme's top, middle and bottom colours (RGB) that the backdrop eases
@@ -37,8 +38,9 @@ class Renderer {
   void advance(const Frame& frame);
   // Draws the frame into the back buffer from the frame and the current
   // presentation alone; changes neither. True when, on a software
-  // rasteriser and a drawable of another size, it went into the scaled
-  // picture's texture instead, to be shown by showScaled().
+  // rasteriser, it went into the scaled picture's texture instead, to be
+  // shown by showScaled(): for a drawable of another size, and at the
+  // picture's own size while the platform takes pictures without the driver.
   bool composeFrame(const Frame& frame) const;
   // Draws the frame unseen and hands it to the driver, so that everything
   // it draws with is ready before the first drawFrame, which draws over it.
@@ -71,8 +73,12 @@ class Renderer {
   float spinAngle = 0;  // degrees, rotation of the backdrop crosses
 
  private:
-  // The passes of a frame, in drawing order.
-  void drawBackdrop(const Frame& frame) const;
+  // The passes of a frame, in drawing order. The backdrop's gradient and
+  // scanlines may come from their cache where `keepable` (see
+  // composeFrame); `upsideDown` tells which way the picture is drawn.
+  void drawBackdrop(const Frame& frame, bool keepable, bool upsideDown) const;
+  // The gradient and the scanlines over it.
+  void drawGradientAndScanlines() const;
   void drawHud(const Frame& frame) const;
   void drawOverlay(const Frame& frame) const;
   void drawScanlines() const;
@@ -90,7 +96,8 @@ class Renderer {
   // Moves every theme component 0.002 towards the frame's targets.
   void stepTheme(const Frame& frame);
   void setBackdropTheme(const float top[3], const float middle[3], const float bottom[3]);
-  void writeScreenshot();
+  // Writes the frame just drawn, from the picture's texture when `scaled`.
+  void writeScreenshot(bool scaled);
   // Puts the scaled picture's texture on the window and presents it.
   void showScaled();
 
@@ -98,10 +105,16 @@ class Renderer {
   std::unique_ptr<DrawStream> stream_;
   // Where a software rasteriser draws the picture for a larger window.
   std::unique_ptr<ScaledPicture> scaledPicture_;
-  // The platform still takes the scaled picture's pixels itself (it may
-  // refuse once, and the driver presents it after that).
-  bool pictureOnTheCpu_ = true;
+  // The platform takes the scaled picture's pixels itself, where it can
+  // (it may still refuse once, and the driver presents it after that).
+  bool pictureOnTheCpu_ = false;
   std::vector<std::uint32_t> picturePixels_;  // the picture read back, BGRA, rows top first
+  // The gradient and scanlines, the same for most frames of a run.
+  std::unique_ptr<LayerCache> backdropCache_;
+  // Layers may be kept: the rasteriser runs on the CPU, where a copy costs
+  // a fraction of the drawing, and the picture has one sample a pixel, as
+  // a cache has.
+  bool keepLayers_ = false;
   // The context draws on the CPU, which fills the tiles of rectangles
   // alone on a faster path (the backdrop crosses are then sent alone).
   bool software_ = false;

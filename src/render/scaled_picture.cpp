@@ -8,6 +8,7 @@
 
 #include "platform/gl_functions.h"
 #include "render/draw_stream.h"
+#include "render/framebuffer_functions.h"
 
 // The functions beyond GL 1.1 that the picture needs, looked up in the
 // current context (a system's GL library may export GL 1.1 alone).
@@ -26,12 +27,8 @@ struct PictureGl {
   PFNGLUSEPROGRAMPROC useProgram = nullptr;
   PFNGLUNIFORM1IPROC uniform1i = nullptr;
   PFNGLGETUNIFORMLOCATIONPROC getUniformLocation = nullptr;
-  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-  PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
   PFNGLCLIPCONTROLPROC clipControl = nullptr;
+  FramebufferFunctions framebuffers;
 
   // Looks every one up; false when the driver lacks any.
   bool load() {
@@ -49,15 +46,10 @@ struct PictureGl {
     useProgram = reinterpret_cast<PFNGLUSEPROGRAMPROC>(platform::glFunction("glUseProgram"));
     uniform1i = reinterpret_cast<PFNGLUNIFORM1IPROC>(platform::glFunction("glUniform1i"));
     getUniformLocation = reinterpret_cast<PFNGLGETUNIFORMLOCATIONPROC>(platform::glFunction("glGetUniformLocation"));
-    genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(platform::glFunction("glGenFramebuffers"));
-    bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(platform::glFunction("glBindFramebuffer"));
-    framebufferTexture2D = reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(platform::glFunction("glFramebufferTexture2D"));
-    checkFramebufferStatus = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(platform::glFunction("glCheckFramebufferStatus"));
-    deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(platform::glFunction("glDeleteFramebuffers"));
     clipControl = reinterpret_cast<PFNGLCLIPCONTROLPROC>(platform::glFunction("glClipControl"));
     return getStringi && createShader && shaderSource && compileShader && getShaderiv && deleteShader &&
            createProgram && attachShader && linkProgram && getProgramiv && deleteProgram && useProgram && uniform1i &&
-           getUniformLocation && genFramebuffers && bindFramebuffer && framebufferTexture2D && checkFramebufferStatus && deleteFramebuffers && clipControl;
+           getUniformLocation && clipControl && loadFramebufferFunctions(framebuffers);
   }
 };
 
@@ -141,8 +133,7 @@ ScaledPicture::ScaledPicture(int width, int height)
 
 ScaledPicture::~ScaledPicture() {
   if (program_) gl_->deleteProgram(program_);
-  if (framebuffer_) gl_->deleteFramebuffers(1, &framebuffer_);
-  if (texture_) glDeleteTextures(1, &texture_);
+  if (target_.framebuffer) deletePictureTarget(gl_->framebuffers, target_);
 }
 
 bool ScaledPicture::make() {
@@ -150,38 +141,14 @@ bool ScaledPicture::make() {
     failed_ = true;
     return false;
   }
-  glGenTextures(1, &texture_);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   filter_ = GL_NEAREST;
-  // Unsized, so that the driver keeps the data's BGRA, the window's own
-  // layout: a software rasteriser then writes and samples it on the same
-  // fast path as the window (GL_RGBA8 was stored RGBA, off that path).
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  gl_->genFramebuffers(1, &framebuffer_);
-  gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  gl_->framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-  const bool complete = gl_->checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (complete) program_ = linkedProgram(*gl_);
-  if (!complete || !program_) {
-    gl_->deleteFramebuffers(1, &framebuffer_);
-    glDeleteTextures(1, &texture_);
-    framebuffer_ = 0;
-    texture_ = 0;
-    failed_ = true;
-    return false;
-  }
-  return true;
+  failed_ = !makePictureTarget(gl_->framebuffers, width_, height_, target_);
+  return !failed_;
 }
 
 bool ScaledPicture::begin() {
-  if (!framebuffer_ && !make()) return false;
-  gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  if (!target_.framebuffer && !make()) return false;
+  gl_->framebuffers.bindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
   // A window's buffer keeps its rows top first, a texture bottom first.
   // With the origin at the upper left the texture too is drawn top row
   // first, and the rasteriser meets every edge and pixel centre as on the
@@ -193,14 +160,14 @@ bool ScaledPicture::begin() {
 
 void ScaledPicture::end() {
   gl_->clipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-  gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_->framebuffers.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ScaledPicture::readBack(std::uint32_t* bgra) {
   // Drawn upside down, the texture's first row is the picture's top row.
-  gl_->bindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  gl_->framebuffers.bindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
   glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
-  gl_->bindFramebuffer(GL_FRAMEBUFFER, 0);
+  gl_->framebuffers.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void ScaledPicture::present(DrawStream& gl, const platform::ViewRect& view, int drawableWidth, int drawableHeight) {
@@ -226,7 +193,7 @@ void ScaledPicture::present(DrawStream& gl, const platform::ViewRect& view, int 
   const bool whole = view.width % width_ == 0 && view.height % height_ == 0 &&
                      view.width / width_ == view.height / height_;
   const GLint filter = whole ? GL_NEAREST : GL_LINEAR;
-  gl.bindTexture(texture_);
+  gl.bindTexture(target_.texture);
   if (filter != filter_) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -243,8 +210,23 @@ void ScaledPicture::present(DrawStream& gl, const platform::ViewRect& view, int 
   gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.vertexPointer(2, kCorners);
   gl.texCoordPointer(kTexCorners);
-  gl_->useProgram(program_);
-  gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
-  gl_->useProgram(0);
+  // Linked at the first present, not before: where the CPU puts the
+  // picture on the window it is never needed, and the driver's first GLSL
+  // program brings its whole compiler's library into memory (7 MB).
+  if (!programTried_) {
+    program_ = linkedProgram(*gl_);
+    programTried_ = true;
+  }
+  if (program_) {
+    gl_->useProgram(program_);
+    gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
+    gl_->useProgram(0);
+  } else {
+    // Fixed-function texturing gives the same texels, on a slower path.
+    gl.color(1, 1, 1, 1);
+    gl.enable(GL_TEXTURE_2D);
+    gl.drawArrays(GL_TRIANGLE_FAN, 0, 4);
+    gl.disable(GL_TEXTURE_2D);
+  }
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/view_fit.h"
+#include "render/framebuffer_functions.h"
 
 class DrawStream;
 struct PictureGl;
@@ -28,7 +29,7 @@ class ScaledPicture {
   // rows top first, and drawn so, the texture's rows meet every edge and
   // pixel centre exactly as the window's rows would, so the picture is the
   // same to the bit. False, with the window's buffer still bound, where the
-  // driver makes no framebuffer or shader of it.
+  // driver makes no framebuffer of it.
   bool begin();
   // Ends the drawing into the texture begun by begin(): the window's buffer
   // is bound again, with its own origin.
@@ -49,9 +50,9 @@ class ScaledPicture {
   std::unique_ptr<PictureGl> gl_;  // its GL functions, looked up by make()
   int width_;   // pixels
   int height_;  // pixels
-  std::uint32_t framebuffer_ = 0;
-  std::uint32_t texture_ = 0;
-  std::uint32_t program_ = 0;  // the texture's texels as they are
+  PictureTarget target_;  // the texture it is drawn into, and its framebuffer
+  std::uint32_t program_ = 0;  // the texture's texels as they are; made at the first present()
+  bool programTried_ = false;  // present() has tried to make it
   bool failed_ = false;       // the driver made no complete framebuffer: never try again
   std::int32_t filter_ = 0;   // GL_NEAREST or GL_LINEAR as the texture has it now; 0 before the first
 };

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/gl_functions.h"
+#include "render/framebuffer_functions.h"
 #include "render/renderer.h"
+#include "render/scaled_picture.h"
 #include "shared/view.h"
 #include "shared/png_handlers.h"
 
@@ -58,40 +59,6 @@ bool writePngRgb(const std::string& path, const std::uint8_t* rgb, int width, in
 
 namespace {
 
-// Framebuffer objects came with GL 3.0. Their functions are looked up in the
-// context: not every system's GL library exports them.
-struct FramebufferFunctions {
-  PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-  PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-};
-
-template <typename F>
-bool lookUp(F& function, const char* name) {
-  function = reinterpret_cast<F>(platform::glFunction(name));
-  return function != nullptr;
-}
-
-// False when the context has no framebuffer objects.
-bool loadFramebufferFunctions(FramebufferFunctions& f) {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  if (!version || version[0] < '3' || version[0] > '9') return false;
-  return lookUp(f.genRenderbuffers, "glGenRenderbuffers") && lookUp(f.bindRenderbuffer, "glBindRenderbuffer") &&
-         lookUp(f.renderbufferStorage, "glRenderbufferStorage") && lookUp(f.genFramebuffers, "glGenFramebuffers") &&
-         lookUp(f.bindFramebuffer, "glBindFramebuffer") &&
-         lookUp(f.framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-         lookUp(f.checkFramebufferStatus, "glCheckFramebufferStatus") &&
-         lookUp(f.blitFramebuffer, "glBlitFramebuffer") && lookUp(f.deleteFramebuffers, "glDeleteFramebuffers") &&
-         lookUp(f.deleteRenderbuffers, "glDeleteRenderbuffers");
-}
-
 // A multisampled buffer reads back one sample per pixel, jagged and without
 // the blending of its edges: resolve it into a plain buffer first, as the
 // swap does for the screen.
@@ -138,9 +105,21 @@ void readBackBuffer(std::uint8_t* rgb, int width, int height) {
   }
 }
 
-void Renderer::writeScreenshot() {
+void Renderer::writeScreenshot(bool scaled) {
   // Only a requested frame pays for this buffer.
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(clientWidth) * clientHeight * 3);
-  readBackBuffer(rgb.data(), clientWidth, clientHeight);
+  const std::size_t pixels = static_cast<std::size_t>(clientWidth) * clientHeight;
+  std::vector<std::uint8_t> rgb(pixels * 3);
+  if (scaled) {
+    // The frame went into the picture's texture, not the back buffer.
+    std::vector<std::uint32_t> bgra(pixels);
+    scaledPicture_->readBack(bgra.data());
+    for (std::size_t i = 0; i < pixels; ++i) {
+      rgb[3 * i] = static_cast<std::uint8_t>(bgra[i] >> 16);
+      rgb[3 * i + 1] = static_cast<std::uint8_t>(bgra[i] >> 8);
+      rgb[3 * i + 2] = static_cast<std::uint8_t>(bgra[i]);
+    }
+  } else {
+    readBackBuffer(rgb.data(), clientWidth, clientHeight);
+  }
   screenshotWritten_ = writePngRgb(screenshotPath_, rgb.data(), clientWidth, clientHeight);
 }

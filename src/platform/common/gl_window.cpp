@@ -159,13 +159,25 @@ void swapGlWindow() {
   if (window) SDL_GL_SwapWindow(window);
 }
 
-bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
-  if (!window) return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+namespace {
+
+// The window's own image, when it is 32-bit XRGB; null else.
+SDL_Surface* windowPicture() {
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
   if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
       surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu || surface->pitch % 4 != 0) {
-    return false;
+    return nullptr;
   }
+  return surface;
+}
+
+}  // namespace
+
+bool glWindowTakesPictures() { return windowPicture() != nullptr; }
+
+bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
+  SDL_Surface* surface = windowPicture();
+  if (!surface) return false;
   const bool whole = scaler.scale(
       bgra, width, height,
       PixelArea{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});

@@ -19,6 +19,8 @@ void swapGlWindow();
 // the window system's own image, scaled by the CPU (PictureScaler). False
 // without a window, or where the window has no image of that layout.
 bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height);
+// True when the window has such an image.
+bool glWindowTakesPictures();
 void closeGlWindow();
 // Between the window and fullscreen on the desktop's resolution; false when
 // there is no window or the system refused.

@@ -32,6 +32,10 @@ void repeatRows(int n, const std::uint32_t* picture, int width, int height, std:
 template <int N>
 void spread(__m128i four, __m128i* out);
 template <>
+void spread<1>(__m128i four, __m128i* out) {
+  out[0] = four;
+}
+template <>
 void spread<2>(__m128i four, __m128i* out) {
   out[0] = _mm_unpacklo_epi32(four, four);
   out[1] = _mm_unpackhi_epi32(four, four);
@@ -78,6 +82,7 @@ void repeatRowsBy(int n, const std::uint32_t* picture, int width, int height, st
   const bool aligned = (reinterpret_cast<std::uintptr_t>(view) & 15) == 0 && pitch % 4 == 0 && width % 4 == 0;
   if (aligned) {
     switch (n) {
+      case 1: streamRows<1>(picture, width, height, view, pitch); return;
       case 2: streamRows<2>(picture, width, height, view, pitch); return;
       case 3: streamRows<3>(picture, width, height, view, pitch); return;
       case 4: streamRows<4>(picture, width, height, view, pitch); return;

@@ -354,6 +354,7 @@ bool presentPicture(const std::uint32_t* bgra, int width, int height) {
   desktop::startAskedGamepads();
   return true;
 }
+bool picturesPresentable() { return glWindowTakesPictures(); }
 void closeWindow() {
   desktop::stopGamepads();
   closeGlWindow();

@@ -13,6 +13,7 @@ bool softwareRasteriser() { return glWindowSoftware(); }
 void swapBuffers() { swapGlWindow(); }
 // The tests read what GL drew: the picture always goes through it here.
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
+bool picturesPresentable() { return false; }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }

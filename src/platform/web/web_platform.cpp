@@ -93,6 +93,7 @@ void* glFunction(const char*) { return nullptr; }
 void swapBuffers() {}
 // The browser composes the canvas itself, at any size.
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
+bool picturesPresentable() { return false; }
 
 void closeWindow() {
   WebState& s = webState();

@@ -14,6 +14,7 @@ bool softwareRasteriser() { return false; }
 bool shaderOnlyContext() { return true; }
 void swapBuffers() {}
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
+bool picturesPresentable() { return false; }
 void closeWindow() {}
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }
