@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "render/cross_geometry.h"
 #include "render/draw_stream.h"
 #include "render/layer_cache.h"
 #include "render/renderer.h"
@@ -115,16 +116,17 @@ void themeTargetsFor(int levelLeft, float targets[3][3]) {
   }
 }
 
-void Renderer::drawBackdrop(const Frame& frame, bool keepable, bool upsideDown) const {
-  DrawStream& gl = *stream_;
+void Renderer::drawBackdrop(bool keepable, bool upsideDown) const {
+  DrawStream& gl = draw();
   // The gradient and scanlines change only with the theme and the level-up
   // flash: kept, a frame copies them for a fraction of their drawing.
   LayerUse use = LayerUse::Draw;
   if (keepable) {
-    std::vector<float> key(std::begin(backdropColours), std::end(backdropColours));
-    key.push_back(static_cast<float>(levelUpCountdown));
-    key.push_back(static_cast<float>(levelUpDuration));
-    key.push_back(upsideDown ? 1.0f : 0.0f);
+    LayerKey key;
+    for (float c : backdropColours) addToKey(key, c);
+    key.push_back(static_cast<std::uint32_t>(levelUpCountdown));
+    key.push_back(static_cast<std::uint32_t>(levelUpDuration));
+    key.push_back(upsideDown ? 1 : 0);
     use = backdropCache_->use(key);
     if (use == LayerUse::Keep && !backdropCache_->begin(upsideDown)) use = LayerUse::Draw;
   }
@@ -150,13 +152,10 @@ void Renderer::drawBackdrop(const Frame& frame, bool keepable, bool upsideDown) 
   // scanlines, the bands and the text drawn there too. (That path rounds up
   // to 2 levels differently; multisampled pictures never take it.)
   if (software_) gl.flush();
-  drawCrosses(frame);
-  if (software_) gl.flush();
-  drawBoardBands(frame);
 }
 
 void Renderer::drawGradientAndScanlines() const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   gl.enableClientState(GL_VERTEX_ARRAY);
   gl.enableClientState(GL_COLOR_ARRAY);
   gl.vertexPointer(3, backdropVertices);
@@ -176,7 +175,7 @@ void Renderer::drawGradientAndScanlines() const {
 }
 
 void Renderer::drawScanlines() const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   // Lit up while the level-up flash runs: brightest 18 frames in.
   gl.blendFunc(GL_SRC_ALPHA, GL_ONE);
   const float t = static_cast<float>(static_cast<double>(levelUpCountdown) / levelUpDuration);
@@ -191,31 +190,23 @@ void Renderer::drawScanlines() const {
 }
 
 void Renderer::drawCrosses(const Frame& frame) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
+  CrossPlacement crosses[2];
+  crossPlacements(frame, spinAngle, crosses);
   gl.vertexPointer(3, crossMesh->vertices.get());
-  gl.pushMatrix();
-  gl.translate(-0.65f, -0.3f, 0);
-  gl.rotate(spinAngle, 0, 0, 1);
-  gl.scale(0.85f, 0.85f, 1);
-  gl.color(1, 1, 1, 0.15f);
-  gl.drawArrays(GL_TRIANGLE_FAN, 0, 14);
-  gl.popMatrix();
-
-  // Cross B glows while a chain runs, brighter for longer chains.
-  const float f = std::min(static_cast<float>(frame.chainTime / 30.0), 1.0f);
-  const float glow =
-      std::min(1.0f, static_cast<float>((static_cast<double>(0.1f) * frame.chain + 1) * f * 0.05f + 0.02f));
-  gl.pushMatrix();
-  gl.translate(0.65f, -0.5f, 0);
-  gl.rotate(static_cast<float>(10 - static_cast<double>(spinAngle)), 0, 0, 1);
-  gl.scale(0.65f, 0.65f, 1);
-  gl.color(1, 1, 1, glow);
-  gl.drawArrays(GL_TRIANGLE_FAN, 0, 14);
-  gl.popMatrix();
+  for (const CrossPlacement& cross : crosses) {
+    gl.pushMatrix();
+    gl.translate(cross.x, cross.y, 0);
+    gl.rotate(cross.degrees, 0, 0, 1);
+    gl.scale(cross.size, cross.size, 1);
+    gl.color(1, 1, 1, cross.alpha);
+    gl.drawArrays(GL_TRIANGLE_FAN, 0, 14);
+    gl.popMatrix();
+  }
 }
 
 void Renderer::drawBoardBands(const Frame& frame) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   const Field* field = frame.field;
   if (!field) return;
   const float s = field->zoom;
@@ -256,7 +247,7 @@ void Renderer::drawBoardBands(const Frame& frame) const {
 }
 
 void Renderer::drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   const Field& field = *frame.field;
   const float s = field.zoom;
   // Gauge track, rising from the foot of column 0 over the first 60 ticks.

@@ -61,7 +61,7 @@ void drawStripTile(DrawStream& gl, std::uint32_t panelTexture, int strip, float 
 }  // namespace
 
 void Renderer::drawHelp() const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   drawVeil(0.85f);
 
   gl.color(1, 1, 1, 1);

@@ -18,7 +18,7 @@ void drawRightAligned(DrawStream& gl, const char* text, int n, float right, floa
 }  // namespace
 
 void Renderer::drawHud(const Frame& frame) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   gl.enable(GL_TEXTURE_2D);
   gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.color(1, 1, 1, 1);

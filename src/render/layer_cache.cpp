@@ -8,20 +8,17 @@
 #include "platform/gl_functions.h"
 #include "render/framebuffer_functions.h"
 
-namespace {
-
-// Bit for bit, so that no two keys that draw differently ever compare equal.
-bool same(const std::vector<float>& a, const std::vector<float>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+void addToKey(LayerKey& key, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  key.push_back(bits);
 }
 
-}  // namespace
-
-LayerUse LayerKeys::use(const std::vector<float>& key) {
+LayerUse LayerKeys::use(const LayerKey& key) {
   LayerUse use = LayerUse::Draw;
-  if (holds_ && same(key, heldKey_)) {
+  if (holds_ && key == heldKey_) {
     use = LayerUse::Copy;
-  } else if (same(key, lastKey_)) {
+  } else if (key == lastKey_) {
     use = LayerUse::Keep;
     keptKey_ = key;
   }
@@ -40,7 +37,7 @@ LayerCache::~LayerCache() {
   if (target_.framebuffer) deletePictureTarget(gl_, target_);
 }
 
-LayerUse LayerCache::use(const std::vector<float>& key) {
+LayerUse LayerCache::use(const LayerKey& key) {
   const LayerUse use = keys_.use(key);
   return use == LayerUse::Keep && failed_ ? LayerUse::Draw : use;
 }

@@ -14,6 +14,12 @@
 
 #include "render/framebuffer_functions.h"
 
+// All that a layer's drawing depends on, as 32-bit words (floats by their
+// bits, so that keys compare bit for bit).
+using LayerKey = std::vector<std::uint32_t>;
+// Appends a float's bits to a key.
+void addToKey(LayerKey& key, float value);
+
 // How a frame gets a kept layer.
 enum class LayerUse {
   Draw,  // drawn into the picture as always: what it draws has just changed
@@ -27,8 +33,8 @@ class LayerKeys {
   // The use for a frame whose layer is told by `key`: Copy while the cache
   // holds that key, Keep when the previous frame had it too (a layer that
   // changes every frame, such as a fading theme, is not drawn twice), Draw
-  // else. Keys compare bit for bit.
-  LayerUse use(const std::vector<float>& key);
+  // else.
+  LayerUse use(const LayerKey& key);
   // The cache's contents are being drawn over: it holds no layer.
   void dropped() { holds_ = false; }
   // The cache now holds the layer of the last Keep.
@@ -36,9 +42,9 @@ class LayerKeys {
 
  private:
   bool holds_ = false;          // the cache holds the layer of heldKey_
-  std::vector<float> heldKey_;  // what the cache holds
-  std::vector<float> lastKey_;  // the previous frame's key
-  std::vector<float> keptKey_;  // the key of the last Keep
+  LayerKey heldKey_;  // what the cache holds
+  LayerKey lastKey_;  // the previous frame's key
+  LayerKey keptKey_;  // the key of the last Keep
 };
 
 class LayerCache {
@@ -53,7 +59,7 @@ class LayerCache {
   // The use for a frame whose layer is told by `key` (all that its drawing
   // depends on, and the picture's orientation), as LayerKeys decides; never
   // Keep where no cache could be made.
-  LayerUse use(const std::vector<float>& key);
+  LayerUse use(const LayerKey& key);
   // Sends the drawing that follows into the cache, drawn as the bound
   // framebuffer would be; `topFirst` when that framebuffer is drawn with
   // its origin at the upper left already (the scaled picture), else a
@@ -66,6 +72,9 @@ class LayerCache {
   // Copies the cache over the bound framebuffer's first width x height
   // pixels (the scissor test must be off).
   void copy();
+  // The cache's texture (nearest, clamped; its first row the picture's top
+  // row), 0 before the first Keep.
+  std::uint32_t texture() const { return target_.texture; }
 
  private:
   bool make();

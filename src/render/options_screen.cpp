@@ -23,7 +23,7 @@ constexpr float kGlyph = 0.05f;
 }  // namespace
 
 void Renderer::drawOptions(const FrameOptions& options) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   drawVeil(0.85f);
 
   gl.color(1, 1, 1, 1);

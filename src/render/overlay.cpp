@@ -33,7 +33,7 @@ constexpr const char* kRankSuffix[4] = {"ST ", "ND ", "RD ", "TH "};
 }  // namespace
 
 void Renderer::drawOverlay(const Frame& frame) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   gl.loadIdentity();
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.disable(GL_TEXTURE_2D);
@@ -116,7 +116,7 @@ void Renderer::drawOverlay(const Frame& frame) const {
 }
 
 void Renderer::drawVeil(float alpha) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.disable(GL_TEXTURE_2D);
   gl.vertexPointer(3, screenQuad);
@@ -127,7 +127,7 @@ void Renderer::drawVeil(float alpha) const {
 }
 
 void Renderer::drawPause() const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   // The frozen run darkens under the word, so that nobody takes it for play.
   drawVeil(0.5f);
   drawShadowed(gl, "PAUSE", -0.02f, 0, 0.15f, fontTexture);
@@ -136,7 +136,7 @@ void Renderer::drawPause() const {
 }
 
 void Renderer::drawTitle(const Frame& frame) const {
-  DrawStream& gl = *stream_;
+  DrawStream& gl = draw();
   drawShadowed(gl, "MORVANDEL", 0.1f, 0.12f, 0.15f, fontTexture);
 
   char text[kTextBuffer];

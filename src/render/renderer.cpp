@@ -87,9 +87,14 @@ void clearBarsAround(DrawStream& gl, const platform::ViewRect& view, const Drawa
 
 Renderer::Renderer(const std::string& dataFolder)
     : stream_(makeDrawStream()),
+      drawTo_(stream_.get()),
       scaledPicture_(std::make_unique<ScaledPicture>(clientWidth, clientHeight)),
       backdropCache_(std::make_unique<LayerCache>(clientWidth, clientHeight)),
-      keepLayers_(platform::softwareRasteriser() && platform::windowSamples() == 0),
+      underCrosses_{std::make_unique<LayerCache>(clientWidth, clientHeight),
+                    std::make_unique<LayerCache>(clientWidth, clientHeight),
+                    std::make_unique<LayerCache>(clientWidth, clientHeight)},
+      layersKeepable_(platform::softwareRasteriser() && platform::windowSamples() == 0),
+      keepLayers_(layersKeepable_),
       software_(platform::softwareRasteriser()) {
   // Asked before the first frame: a frame drawn into the texture would not
   // be in the back buffer where tests and pictures read it.
@@ -115,8 +120,8 @@ Renderer::~Renderer() {
   glDeleteTextures(3, textures);
 }
 
-bool Renderer::composeFrame(const Frame& frame) const {
-  DrawStream& gl = *stream_;
+void Renderer::startFrameState(const platform::ViewRect& view) const {
+  DrawStream& gl = draw();
   // The state every frame leaves behind, also for the first frame after
   // someone else drew in this context.
   gl.disable(GL_TEXTURE_2D);
@@ -129,6 +134,17 @@ bool Renderer::composeFrame(const Frame& frame) const {
   // a glyph cell or a sheet strip is fully transparent).
   gl.enable(GL_ALPHA_TEST);
   gl.alphaFunc(GL_GREATER, 0);
+  // A square viewport of the picture's width showing its vertical middle:
+  // view y runs from -H/W to H/W on screen.
+  gl.viewport(view.x, view.y - ((view.width - view.height) >> 1), view.width, view.width);
+  gl.matrixMode(GL_PROJECTION);
+  gl.loadIdentity();
+  gl.matrixMode(GL_MODELVIEW);
+  gl.loadIdentity();
+}
+
+bool Renderer::composeFrame(const Frame& frame) const {
+  DrawStream& gl = draw();
   // The view is not cleared: the gradient, drawn first without blending,
   // sets every pixel of it (nothing tests depth either). On a software
   // rasteriser a clear is a whole frame of pixels written for nothing.
@@ -149,29 +165,17 @@ bool Renderer::composeFrame(const Frame& frame) const {
     view = shown;
     clearBarsAround(gl, view, drawable);
   }
-  // A square viewport of the picture's width showing its vertical middle:
-  // view y runs from -H/W to H/W on screen.
-  gl.viewport(view.x, view.y - ((view.width - view.height) >> 1), view.width, view.width);
-  gl.matrixMode(GL_PROJECTION);
-  gl.loadIdentity();
-  gl.matrixMode(GL_MODELVIEW);
-  gl.loadIdentity();
+  startFrameState(view);
 
   // Drawn at the picture's size, layers can be kept from frame to frame.
-  drawBackdrop(frame, keepLayers_ && (scaled || !resized), scaled);
-  drawHud(frame);
-
-  // Board pass: board units mapped by the field's zoom around its view centre.
-  gl.color(0, 0, 0, 1);
-  if (const Field* field = frame.field) {
-    gl.scale(field->zoom, field->zoom, 1);
-    gl.translate(-field->viewX, -field->viewY, 0);
+  const bool keepable = keepLayers_ && (scaled || !resized);
+  if (!keepable || !drawFromPicturesUnderCrosses(frame, view, scaled)) {
+    drawBackdrop(keepable, scaled);
+    drawCrosses(frame);
+    // The crosses are flushed alone (see drawBackdrop).
+    if (software_) gl.flush();
+    drawOverCrosses(frame);
   }
-  gl.bindTexture(panelTexture);
-  if (frame.panels && frame.mode != FrameMode::Title) drawPanels(gl, *frame.panels);
-  if (frame.blocks) drawBlocks(gl, *frame.blocks);
-
-  drawOverlay(frame);
   gl.disable(GL_ALPHA_TEST);
   if (scaled) scaledPicture_->end();
   return scaled;

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "board/character.h"
+#include "platform/view_fit.h"
 #include "render/frame.h"
 
+struct CrossPlacement;
 class DrawStream;
 class LayerCache;
 class ScaledPicture;
@@ -46,6 +48,13 @@ class Renderer {
   // it draws with is ready before the first drawFrame, which draws over it.
   void prepare(const Frame& frame) const;
 
+  // Layers are kept from frame to frame where that pays: a software
+  // rasteriser, one sample a pixel (the default there). Off, every frame is
+  // drawn whole, the reference the kept frames equal to the bit.
+  void keepLayers(bool on) { keepLayers_ = on && layersKeepable_; }
+  // Frames drawn so far from the pictures kept under the crosses.
+  int framesFromKeptPictures() const { return framesFromKeptPictures_; }
+
   // The next drawFrame also writes its picture (640 x 480) to a PNG file
   // before presenting it. Returns, after that frame, whether it was written.
   void requestScreenshot(const std::string& pngPath);
@@ -73,12 +82,25 @@ class Renderer {
   float spinAngle = 0;  // degrees, rotation of the backdrop crosses
 
  private:
+  // Where the passes draw: the stream, or a digest of what they would draw.
+  DrawStream& draw() const { return *drawTo_; }
+  // The state every frame starts from, with the view's viewport.
+  void startFrameState(const platform::ViewRect& view) const;
   // The passes of a frame, in drawing order. The backdrop's gradient and
   // scanlines may come from their cache where `keepable` (see
   // composeFrame); `upsideDown` tells which way the picture is drawn.
-  void drawBackdrop(const Frame& frame, bool keepable, bool upsideDown) const;
+  void drawBackdrop(bool keepable, bool upsideDown) const;
   // The gradient and the scanlines over it.
   void drawGradientAndScanlines() const;
+  // Everything over the crosses: the bands, the HUD, the board, the overlay.
+  void drawOverCrosses(const Frame& frame) const;
+  void drawBoard(const Frame& frame) const;
+  // The crosses, and all over them, from the pictures kept under them
+  // while all but the crosses stays the same (the title, a pause): true
+  // when it drew them so, false when the frame is to be drawn as always.
+  bool drawFromPicturesUnderCrosses(const Frame& frame, const platform::ViewRect& view, bool upsideDown) const;
+  // One cross copied from the kept picture `texture`.
+  void copyCross(const CrossPlacement& cross, std::uint32_t texture) const;
   void drawHud(const Frame& frame) const;
   void drawOverlay(const Frame& frame) const;
   void drawScanlines() const;
@@ -103,6 +125,9 @@ class Renderer {
 
   // Every draw of a frame goes through it.
   std::unique_ptr<DrawStream> stream_;
+  // stream_, except while composeFrame digests a pass (a const frame's
+  // drawing is directed, not changed).
+  mutable DrawStream* drawTo_ = nullptr;
   // Where a software rasteriser draws the picture for a larger window.
   std::unique_ptr<ScaledPicture> scaledPicture_;
   // The platform takes the scaled picture's pixels itself, where it can
@@ -111,10 +136,15 @@ class Renderer {
   std::vector<std::uint32_t> picturePixels_;  // the picture read back, BGRA, rows top first
   // The gradient and scanlines, the same for most frames of a run.
   std::unique_ptr<LayerCache> backdropCache_;
+  // The whole picture as it would be under no cross, under cross A alone
+  // and under cross B alone, while all but the crosses holds still.
+  std::unique_ptr<LayerCache> underCrosses_[3];
   // Layers may be kept: the rasteriser runs on the CPU, where a copy costs
   // a fraction of the drawing, and the picture has one sample a pixel, as
   // a cache has.
+  bool layersKeepable_ = false;
   bool keepLayers_ = false;
+  mutable int framesFromKeptPictures_ = 0;
   // The context draws on the CPU, which fills the tiles of rectangles
   // alone on a faster path (the backdrop crosses are then sent alone).
   bool software_ = false;

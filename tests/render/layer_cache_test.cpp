@@ -10,10 +10,13 @@ namespace {
 
 TEST(LayerKeys, ALayerIsKeptOnceItHoldsStillAndDrawnWhileItChanges) {
   struct Step {
-    std::vector<float> key;
+    LayerKey key;
     LayerUse want;
   };
-  const std::vector<float> a{1, 2, 3}, b{1, 2, 4}, zero{0.0f, 2, 3}, minusZero{-0.0f, 2, 3};
+  const LayerKey a{1, 2, 3}, b{1, 2, 4};
+  LayerKey zero, minusZero;
+  addToKey(zero, 0.0f);
+  addToKey(minusZero, -0.0f);
   const Step steps[] = {
       {a, LayerUse::Draw},          // the first frame: nothing to compare with
       {a, LayerUse::Keep},          // the same twice: kept
@@ -25,7 +28,7 @@ TEST(LayerKeys, ALayerIsKeptOnceItHoldsStillAndDrawnWhileItChanges) {
       {b, LayerUse::Keep},          // b holds still: kept in place of a
       {a, LayerUse::Draw},          // a is gone from the cache
       {zero, LayerUse::Draw},       //
-      {minusZero, LayerUse::Draw},  // -0 is another key: keys compare bit for bit
+      {minusZero, LayerUse::Draw},  // -0 is another key: floats go in by their bits
       {minusZero, LayerUse::Keep},  //
       {zero, LayerUse::Draw},       //
       {a, LayerUse::Draw},          // a shorter or longer key is another key
@@ -46,7 +49,7 @@ TEST(LayerKeys, ALayerIsKeptOnceItHoldsStillAndDrawnWhileItChanges) {
 
 TEST(LayerKeys, ACacheDrawnOverHoldsNothingUntilItIsKept) {
   LayerKeys keys;
-  const std::vector<float> a{1};
+  const LayerKey a{1};
   keys.use(a);
   ASSERT_EQ(keys.use(a), LayerUse::Keep);
   keys.dropped();  // begun, never ended

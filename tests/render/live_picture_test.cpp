@@ -289,4 +289,82 @@ TEST(LivePicture, ATwiceLargerWindowOnASoftwareRasteriserShowsThePictureDoubled)
   EXPECT_EQ(differing, 0) << "ten-frame blocks drawn differently";
 }
 
+// The title left alone for a while, a move down the menu and back, then a
+// run: the frames over which all but the crosses holds still, and changes.
+constexpr const char* kIdleTitle =
+    "200 128\n"
+    "203 0\n"
+    "260 32\n"
+    "263 0\n"
+    "400 1\n"
+    "403 0\n";
+
+// Each frame of kIdleTitle over no saves on the window open now, as that
+// window draws it, with the layers kept or every frame drawn whole: one
+// digest a frame. `keptFrames` tells how many were drawn from kept pictures.
+std::vector<std::uint64_t> idleTitleFrames(bool keep, int scale, int& keptFrames) {
+  std::string error;
+  std::vector<KeyScriptStep> script;
+  EXPECT_TRUE(parseKeyScript(kIdleTitle, script, error)) << error;
+  test::TempDir saves;
+  SessionOptions options;
+  options.dataFolder = platform::programFolder();
+  options.game.saveFolder = saves.path();
+  Session run(options);
+  std::vector<std::uint64_t> digests;
+  if (!run.renderer()) {
+    ADD_FAILURE() << "no renderer";
+    return digests;
+  }
+  run.renderer()->keepLayers(keep);
+  run.renderer()->prepare(run.frame());
+  KeyScriptPlayer player(script);
+  int uneven = 0;
+  for (int frame = 1; frame <= 500; ++frame) {
+    const KeyScriptFrame held = player.at(frame);
+    run.runFrame(TickCommand{held.mask, held.moved, held.px, held.py});
+    run.draw(run.frame());
+    const std::vector<unsigned char>& drawn = readDrawnFrame(scale);
+    std::uint64_t h = 14695981039346656037ull;
+    hash(scale == 1 ? drawn : shrunk(drawn, scale, uneven), h);
+    digests.push_back(h);
+  }
+  EXPECT_EQ(uneven, 0) << "frames whose pixels are not doubled";
+  keptFrames = run.renderer()->framesFromKeptPictures();
+  return digests;
+}
+
+// Where all but the turning crosses holds still, frames are copied from
+// pictures kept under the crosses: each such frame is the frame drawn whole,
+// to the bit, at the picture's size and in a window twice as large.
+void expectKeptFramesDrawnAsWhole(int scale) {
+  std::string error;
+  platform::WindowRequest request{"Morvandel", 640, 480, nullptr};
+  request.realTime = true;
+  request.scale = scale;
+  ASSERT_TRUE(platform::openWindow(request, error)) << error;
+  if (!platform::softwareRasteriser() || platform::windowSamples() != 0) {
+    GTEST_SKIP() << "layers are kept only on a software rasteriser without multisampling";
+  }
+  int keptFrames = 0, wholeFrames = 0;
+  const std::vector<std::uint64_t> whole = idleTitleFrames(false, scale, wholeFrames);
+  const std::vector<std::uint64_t> kept = idleTitleFrames(true, scale, keptFrames);
+  EXPECT_EQ(wholeFrames, 0);
+  // The title holds still from its 61st frame (its veil has darkened) but
+  // while the menu moves and the crosses come near each other.
+  EXPECT_GT(keptFrames, 200);
+  ASSERT_EQ(kept.size(), whole.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] != whole[i] && ++differing <= 5) ADD_FAILURE() << "frame " << i + 1 << " differs";
+  }
+  EXPECT_EQ(differing, 0) << "frames drawn from kept pictures that differ from the whole frame";
+}
+
+TEST(LivePicture, FramesFromKeptPicturesAreTheWholeFrames) { expectKeptFramesDrawnAsWhole(1); }
+
+TEST(LivePicture, FramesFromKeptPicturesAreTheWholeFramesInATwiceLargerWindow) {
+  expectKeptFramesDrawnAsWhole(2);
+}
+
 }  // namespace
