@@ -52,6 +52,8 @@ void Renderer::drawOverCrosses(const Frame& frame) const {
 
 bool Renderer::drawFromPicturesUnderCrosses(const Frame& frame, const platform::ViewRect& view,
                                            bool upsideDown) const {
+  // A run in play changes every frame: its drawing is not even digested.
+  if (frame.mode == FrameMode::Play && !frame.paused && !frame.help && !frame.options.shown) return false;
   CrossPlacement crosses[2];
   crossPlacements(frame, spinAngle, crosses);
   // What is drawn over the crosses, as a digest of its drawing; with the
