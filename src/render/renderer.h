@@ -128,7 +128,8 @@ class Renderer {
   // stream_, except while composeFrame digests a pass (a const frame's
   // drawing is directed, not changed).
   mutable DrawStream* drawTo_ = nullptr;
-  // Where a software rasteriser draws the picture for a larger window.
+  // Where a software rasteriser draws the picture for a larger window, and
+  // at its own size where the platform presents it.
   std::unique_ptr<ScaledPicture> scaledPicture_;
   // The platform takes the scaled picture's pixels itself, where it can
   // (it may still refuse once, and the driver presents it after that).
@@ -143,8 +144,8 @@ class Renderer {
   // a fraction of the drawing, and the picture has one sample a pixel, as
   // a cache has.
   bool layersKeepable_ = false;
-  bool keepLayers_ = false;
-  mutable int framesFromKeptPictures_ = 0;
+  bool keepLayers_ = false;  // kept where keepable, unless keepLayers(false)
+  mutable int framesFromKeptPictures_ = 0;  // counted by composeFrame
   // The context draws on the CPU, which fills the tiles of rectangles
   // alone on a faster path (the backdrop crosses are then sent alone).
   bool software_ = false;
