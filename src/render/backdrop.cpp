@@ -122,12 +122,7 @@ void Renderer::drawBackdrop(bool keepable, bool upsideDown) const {
   // flash: kept, a frame copies them for a fraction of their drawing.
   LayerUse use = LayerUse::Draw;
   if (keepable) {
-    LayerKey key;
-    for (float c : backdropColours) addToKey(key, c);
-    key.push_back(static_cast<std::uint32_t>(levelUpCountdown));
-    key.push_back(static_cast<std::uint32_t>(levelUpDuration));
-    key.push_back(upsideDown ? 1 : 0);
-    use = backdropCache_->use(key);
+    use = backdropCache_->use(backdropKey(upsideDown));
     if (use == LayerUse::Keep && !backdropCache_->begin(upsideDown)) use = LayerUse::Draw;
   }
   if (use == LayerUse::Copy) {
@@ -152,6 +147,15 @@ void Renderer::drawBackdrop(bool keepable, bool upsideDown) const {
   // scanlines, the bands and the text drawn there too. (That path rounds up
   // to 2 levels differently; multisampled pictures never take it.)
   if (software_) gl.flush();
+}
+
+LayerKey Renderer::backdropKey(bool upsideDown) const {
+  LayerKey key;
+  for (float c : backdropColours) addToKey(key, c);
+  key.push_back(static_cast<std::uint32_t>(levelUpCountdown));
+  key.push_back(static_cast<std::uint32_t>(levelUpDuration));
+  key.push_back(upsideDown ? 1 : 0);
+  return key;
 }
 
 void Renderer::drawGradientAndScanlines() const {

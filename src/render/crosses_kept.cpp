@@ -62,14 +62,10 @@ bool Renderer::drawFromPicturesUnderCrosses(const Frame& frame, const platform::
   drawTo_ = &digest;
   drawOverCrosses(frame);
   drawTo_ = stream_.get();
-  LayerKey key;
+  LayerKey key = backdropKey(upsideDown);
   key.push_back(static_cast<std::uint32_t>(digest.digest()));
   key.push_back(static_cast<std::uint32_t>(digest.digest() >> 32));
-  for (float c : backdropColours) addToKey(key, c);
-  key.push_back(static_cast<std::uint32_t>(levelUpCountdown));
-  key.push_back(static_cast<std::uint32_t>(levelUpDuration));
   for (const CrossPlacement& cross : crosses) addToKey(key, cross.alpha);
-  key.push_back(upsideDown ? 1 : 0);
 
   LayerUse use = LayerUse::Copy;
   for (const auto& kept : underCrosses_) use = std::min(use, kept->use(key));

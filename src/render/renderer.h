@@ -92,6 +92,9 @@ class Renderer {
   void drawBackdrop(bool keepable, bool upsideDown) const;
   // The gradient and the scanlines over it.
   void drawGradientAndScanlines() const;
+  // All that the gradient and scanlines depend on (the theme, the flash's
+  // frame) and which way the picture is drawn: the key of their cache.
+  std::vector<std::uint32_t> backdropKey(bool upsideDown) const;
   // Everything over the crosses: the bands, the HUD, the board, the overlay.
   void drawOverCrosses(const Frame& frame) const;
   void drawBoard(const Frame& frame) const;
