@@ -51,6 +51,33 @@ int runCommand(const std::string& command, std::string* out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int runCommand(const std::string& command, OutputSummary& summary) {
+  summary = OutputSummary{};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  std::string tail;  // what came after the last line end so far
+  char buffer[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    for (std::size_t i = 0; i < n; ++i) {
+      summary.digest = (summary.digest ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+    }
+    summary.bytes += n;
+    const std::string chunk(buffer, n);
+    const std::size_t end = chunk.rfind('\n');
+    if (end == std::string::npos) {
+      tail += chunk;
+      continue;
+    }
+    const std::size_t start = end == 0 ? std::string::npos : chunk.rfind('\n', end - 1);
+    summary.lastLine = start == std::string::npos ? tail + chunk.substr(0, end) : chunk.substr(start + 1, end - start - 1);
+    tail = chunk.substr(end + 1);
+  }
+  if (!tail.empty()) summary.lastLine = tail;
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string buildDir() { return MORVANDEL_BUILD_DIR; }
 
 }  // namespace test

@@ -29,6 +29,21 @@ bool fileExists(const std::string& path);
 // Runs a shell command; returns its exit status and puts its stdout in `out`.
 int runCommand(const std::string& command, std::string* out = nullptr);
 
+// A command's stdout kept small: a digest of all of it, its length and its
+// last line. Long traces are compared this way, with no file on disk.
+struct OutputSummary {
+  std::uint64_t digest = 14695981039346656037ull;  // 64-bit FNV-1a of every byte
+  std::uint64_t bytes = 0;
+  std::string lastLine;  // without its line end
+
+  bool operator==(const OutputSummary& o) const {
+    return digest == o.digest && bytes == o.bytes && lastLine == o.lastLine;
+  }
+};
+
+// Runs a shell command, summing up its stdout as it comes; its exit status.
+int runCommand(const std::string& command, OutputSummary& summary);
+
 // The build folder (beside the executables, with img/ and snd/).
 std::string buildDir();
 

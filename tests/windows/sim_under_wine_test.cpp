@@ -4,6 +4,7 @@
 // draws the same pixels.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "game/golden_steps.h"
@@ -20,20 +21,41 @@ const std::string kGolden = std::string(MORVANDEL_SOURCE_DIR) + "/tests/game/gol
 const std::string kLinuxSim = MORVANDEL_SIM;
 const std::string kWindowsSim = test::wine::program("morvandel-sim.exe");
 
+// Under wine a program also ends when the prefix's server goes away under
+// it (a busy machine has shown it once): status 1, never the simulator's own
+// (its failures are 2). Such a run is run once more.
+int runUnderWine(const std::string& command, test::OutputSummary& trace) {
+  const int status = test::runCommand(command, trace);
+  if (status != 1) return status;
+  std::fprintf(stderr, "wine ended the run with status 1 after %llu bytes; running it again: %s\n",
+               static_cast<unsigned long long>(trace.bytes), command.c_str());
+  return test::runCommand(command, trace);
+}
+
 // One run of each simulator, each in a folder of its own; `keys` is a key
-// script of golden/ or "".
+// script of golden/ or "". The traces are summed up as they come, not kept:
+// the golden runs print a quarter of a gigabyte.
 struct Pair {
   TempDir linux, windows;
+  test::OutputSummary linuxTrace, windowsTrace;
 
-  void run(const std::string& keys, const std::string& args, const std::string& trace = "trace.jsonl") {
+  void run(const std::string& keys, const std::string& args) {
     std::string l = kLinuxSim + " --dir " + quoted(linux.path());
     std::string w = test::wine::run(kWindowsSim) + " --dir " + quoted(windowsPath(windows.path()));
     if (!keys.empty()) {
       l += " --keys " + quoted(kGolden + keys);
       w += " --keys " + quoted(windowsPath(kGolden + keys));
     }
-    ASSERT_EQ(test::runCommand(l + " " + args + " >" + quoted(linux.file(trace))), 0) << l;
-    ASSERT_EQ(test::runCommand(w + " " + args + " >" + quoted(windows.file(trace))), 0) << w;
+    ASSERT_EQ(test::runCommand(l + " " + args, linuxTrace), 0) << l;
+    ASSERT_GT(linuxTrace.bytes, 0u) << l;
+    ASSERT_EQ(runUnderWine(w + " " + args, windowsTrace), 0) << w;
+  }
+
+  void expectSameTrace() const {
+    EXPECT_TRUE(linuxTrace == windowsTrace) << "the traces differ: " << linuxTrace.bytes << " and "
+                                            << windowsTrace.bytes << " bytes, last lines starting\n  "
+                                            << linuxTrace.lastLine.substr(0, 160) << "\n  "
+                                            << windowsTrace.lastLine.substr(0, 160);
   }
 
   // The file `name` is the same in both folders (or missing from both).
@@ -50,10 +72,8 @@ TEST(WindowsSim, GoldenRunsGiveTheLinuxBuildsTracesAndFiles) {
   Pair pair;
   for (const golden::Step& step : golden::kSteps) {
     SCOPED_TRACE(step.name);
-    const std::string trace = std::string(step.name) + ".jsonl";
-    pair.run(step.keys, step.args, trace);
-    ASSERT_GT(test::readFile(pair.linux.file(trace)).size(), 0u);
-    pair.expectSame(trace);
+    pair.run(step.keys, step.args);
+    pair.expectSameTrace();
     pair.expectSame("score.dat");
     pair.expectSame("replay.dat");
   }
@@ -86,7 +106,7 @@ TEST(WindowsSim, DamagedSavesAreReadAsOnLinux) {
     }
     // The title shows the table; the run to GAME OVER saves over it.
     pair.run("escape.keys", "--trace --frames 12200");
-    pair.expectSame("trace.jsonl");
+    pair.expectSameTrace();
     pair.expectSame("score.dat");
     pair.expectSame("replay.dat");
   }
@@ -94,7 +114,7 @@ TEST(WindowsSim, DamagedSavesAreReadAsOnLinux) {
   Pair pair;
   for (const TempDir* dir : {&pair.linux, &pair.windows}) test::runCommand("mkdir " + quoted(dir->file("score.dat")));
   pair.run("escape.keys", "--trace --frames 12200");
-  pair.expectSame("trace.jsonl");
+  pair.expectSameTrace();
   pair.expectSame("replay.dat");
 }
 
