@@ -52,8 +52,13 @@ void Renderer::drawOverCrosses(const Frame& frame) const {
 
 bool Renderer::drawFromPicturesUnderCrosses(const Frame& frame, const platform::ViewRect& view,
                                            bool upsideDown) const {
-  // A run in play changes every frame: its drawing is not even digested.
-  if (frame.mode == FrameMode::Play && !frame.paused && !frame.help && !frame.options.shown) return false;
+  // A run in play changes every frame: its drawing is not even digested,
+  // and the pictures' memory (a frame's worth each) is given back until a
+  // pause or the title wants them again.
+  if (frame.mode == FrameMode::Play && !frame.paused && !frame.help && !frame.options.shown) {
+    for (const auto& kept : underCrosses_) kept->release();
+    return false;
+  }
   CrossPlacement crosses[2];
   crossPlacements(frame, spinAngle, crosses);
   // What is drawn over the crosses, as a digest of its drawing; with the

@@ -70,6 +70,12 @@ void LayerCache::end() {
   keys_.kept();
 }
 
+void LayerCache::release() {
+  if (!target_.framebuffer) return;
+  deletePictureTarget(gl_, target_);
+  keys_.dropped();
+}
+
 void LayerCache::copy() {
   GLint target = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);

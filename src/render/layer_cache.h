@@ -72,6 +72,9 @@ class LayerCache {
   // Copies the cache over the bound framebuffer's first width x height
   // pixels (the scissor test must be off).
   void copy();
+  // Frees the cache while its layer is not wanted; it is made, drawn and
+  // kept again when a frame next keeps the layer.
+  void release();
   // The cache's texture (nearest, clamped; its first row the picture's top
   // row), 0 before the first Keep.
   std::uint32_t texture() const { return target_.texture; }

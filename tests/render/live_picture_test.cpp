@@ -290,19 +290,26 @@ TEST(LivePicture, ATwiceLargerWindowOnASoftwareRasteriserShowsThePictureDoubled)
 }
 
 // The title left alone for a while, a move down the menu and back, then a
-// run: the frames over which all but the crosses holds still, and changes.
+// run, left with Esc for the title again: the frames over which all but the
+// crosses holds still, and changes. The run gives the kept pictures back,
+// the title after it makes them again.
 constexpr const char* kIdleTitle =
     "200 128\n"
     "203 0\n"
     "260 32\n"
     "263 0\n"
     "400 1\n"
-    "403 0\n";
+    "403 0\n"
+    "450 4\n"
+    "453 0\n";
+constexpr int kBackAtTheTitle = 453;  // the first frame of the title after the run
+constexpr int kIdleTitleFrames = 700;
 
 // Each frame of kIdleTitle over no saves on the window open now, as that
 // window draws it, with the layers kept or every frame drawn whole: one
-// digest a frame. `keptFrames` tells how many were drawn from kept pictures.
-std::vector<std::uint64_t> idleTitleFrames(bool keep, int scale, int& keptFrames) {
+// digest a frame. `keptFrames` tells how many were drawn from kept pictures,
+// `keptAfterTheRun` how many of them came after the run.
+std::vector<std::uint64_t> idleTitleFrames(bool keep, int scale, int& keptFrames, int& keptAfterTheRun) {
   std::string error;
   std::vector<KeyScriptStep> script;
   EXPECT_TRUE(parseKeyScript(kIdleTitle, script, error)) << error;
@@ -320,7 +327,9 @@ std::vector<std::uint64_t> idleTitleFrames(bool keep, int scale, int& keptFrames
   run.renderer()->prepare(run.frame());
   KeyScriptPlayer player(script);
   int uneven = 0;
-  for (int frame = 1; frame <= 500; ++frame) {
+  int keptBeforeTheTitle = 0;
+  for (int frame = 1; frame <= kIdleTitleFrames; ++frame) {
+    if (frame == kBackAtTheTitle) keptBeforeTheTitle = run.renderer()->framesFromKeptPictures();
     const KeyScriptFrame held = player.at(frame);
     run.runFrame(TickCommand{held.mask, held.moved, held.px, held.py});
     run.draw(run.frame());
@@ -331,6 +340,7 @@ std::vector<std::uint64_t> idleTitleFrames(bool keep, int scale, int& keptFrames
   }
   EXPECT_EQ(uneven, 0) << "frames whose pixels are not doubled";
   keptFrames = run.renderer()->framesFromKeptPictures();
+  keptAfterTheRun = keptFrames - keptBeforeTheTitle;
   return digests;
 }
 
@@ -346,13 +356,14 @@ void expectKeptFramesDrawnAsWhole(int scale) {
   if (!platform::softwareRasteriser() || platform::windowSamples() != 0) {
     GTEST_SKIP() << "layers are kept only on a software rasteriser without multisampling";
   }
-  int keptFrames = 0, wholeFrames = 0;
-  const std::vector<std::uint64_t> whole = idleTitleFrames(false, scale, wholeFrames);
-  const std::vector<std::uint64_t> kept = idleTitleFrames(true, scale, keptFrames);
+  int keptFrames = 0, wholeFrames = 0, keptAfterTheRun = 0, unused = 0;
+  const std::vector<std::uint64_t> whole = idleTitleFrames(false, scale, wholeFrames, unused);
+  const std::vector<std::uint64_t> kept = idleTitleFrames(true, scale, keptFrames, keptAfterTheRun);
   EXPECT_EQ(wholeFrames, 0);
   // The title holds still from its 61st frame (its veil has darkened) but
   // while the menu moves and the crosses come near each other.
-  EXPECT_GT(keptFrames, 200);
+  EXPECT_GT(keptFrames - keptAfterTheRun, 200);
+  EXPECT_GT(keptAfterTheRun, 80);
   ASSERT_EQ(kept.size(), whole.size());
   int differing = 0;
   for (std::size_t i = 0; i < kept.size(); ++i) {
