@@ -153,6 +153,13 @@ void swapBuffers();
 bool presentPicture(const std::uint32_t* bgra, int width, int height);
 // True when presentPicture would show a picture on the window as it is now.
 bool picturesPresentable();
+// The window's own image, where it is exactly width x height pixels with no
+// alpha of its own (the picture's pixels can go into it as they are): its
+// first pixel, with `rowPixels` from one row to the next. A picture written
+// there (rows top first) is shown by presentPicture(that pointer, width,
+// height) with no copy. Null where there is no such image; it holds until
+// the next present.
+std::uint32_t* windowImageFor(int width, int height, int& rowPixels);
 // Releases the context and the window. Safe to call when none is open.
 void closeWindow();
 // Switches between the window and fullscreen on the desktop's resolution.

@@ -186,10 +186,20 @@ void Renderer::showScaled() {
   // more cheaply than the driver's scaled draw and its hand-over of a large
   // frame: read back, it goes to the window system's image directly. Where
   // the platform has no such way, the driver draws it, from then on.
+  // A window of the picture's own size takes it read straight into its
+  // image; any other gets it scaled from a copy.
   if (pictureOnTheCpu_) {
-    picturePixels_.resize(std::size_t{clientWidth} * clientHeight);
-    scaledPicture_->readBack(picturePixels_.data());
-    if (platform::presentPicture(picturePixels_.data(), clientWidth, clientHeight)) return;
+    int rowPixels = clientWidth;
+    std::uint32_t* into = platform::windowImageFor(clientWidth, clientHeight, rowPixels);
+    if (into) {
+      picturePixels_ = {};
+    } else {
+      picturePixels_.resize(std::size_t{clientWidth} * clientHeight);
+      into = picturePixels_.data();
+      rowPixels = clientWidth;
+    }
+    scaledPicture_->readBack(into, rowPixels);
+    if (platform::presentPicture(into, clientWidth, clientHeight)) return;
     pictureOnTheCpu_ = false;
     picturePixels_ = {};
   }

@@ -137,7 +137,9 @@ class Renderer {
   // The platform takes the scaled picture's pixels itself, where it can
   // (it may still refuse once, and the driver presents it after that).
   bool pictureOnTheCpu_ = false;
-  std::vector<std::uint32_t> picturePixels_;  // the picture read back, BGRA, rows top first
+  // The picture read back (BGRA, rows top first) where the window's image
+  // does not take it as it is; empty else.
+  std::vector<std::uint32_t> picturePixels_;
   // The gradient and scanlines, the same for most frames of a run.
   std::unique_ptr<LayerCache> backdropCache_;
   // The whole picture as it would be under no cross, under cross A alone

@@ -163,10 +163,12 @@ void ScaledPicture::end() {
   gl_->framebuffers.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void ScaledPicture::readBack(std::uint32_t* bgra) {
+void ScaledPicture::readBack(std::uint32_t* bgra, int rowPixels) {
   // Drawn upside down, the texture's first row is the picture's top row.
   gl_->framebuffers.bindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+  if (rowPixels != width_) glPixelStorei(GL_PACK_ROW_LENGTH, rowPixels);
   glReadPixels(0, 0, width_, height_, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+  if (rowPixels != width_) glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   gl_->framebuffers.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

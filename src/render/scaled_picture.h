@@ -35,8 +35,9 @@ class ScaledPicture {
   // is bound again, with its own origin.
   void end();
   // The picture as drawn since begin(): width x height BGRA pixels, rows top
-  // first, into `bgra`. Waits for the rasteriser to finish it. Call after end().
-  void readBack(std::uint32_t* bgra);
+  // first, into `bgra`, `rowPixels` from one row to the next (at least
+  // width). Waits for the rasteriser to finish it. Call after end().
+  void readBack(std::uint32_t* bgra, int rowPixels);
   // Puts the texture on the window's buffer (after end()): into `view` (GL pixels, rows
   // from the bottom) of a drawable of drawableWidth x drawableHeight, with
   // black bars around it. Leaves blending, the alpha test, the scissor and

@@ -112,7 +112,7 @@ void Renderer::writeScreenshot(bool scaled) {
   if (scaled) {
     // The frame went into the picture's texture, not the back buffer.
     std::vector<std::uint32_t> bgra(pixels);
-    scaledPicture_->readBack(bgra.data());
+    scaledPicture_->readBack(bgra.data(), clientWidth);
     for (std::size_t i = 0; i < pixels; ++i) {
       rgb[3 * i] = static_cast<std::uint8_t>(bgra[i] >> 16);
       rgb[3 * i + 1] = static_cast<std::uint8_t>(bgra[i] >> 8);

@@ -175,9 +175,23 @@ SDL_Surface* windowPicture() {
 
 bool glWindowTakesPictures() { return windowPicture() != nullptr; }
 
+std::uint32_t* glWindowImageFor(int width, int height, int& rowPixels) {
+  // Without an alpha channel the server ignores each pixel's top byte, so
+  // the picture's own alpha need not be made opaque.
+  SDL_Surface* surface = windowPicture();
+  if (!surface || surface->w != width || surface->h != height || surface->format->Amask != 0) return nullptr;
+  rowPixels = surface->pitch / 4;
+  return static_cast<std::uint32_t*>(surface->pixels);
+}
+
 bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
   SDL_Surface* surface = windowPicture();
   if (!surface) return false;
+  if (bgra == surface->pixels && surface->w == width && surface->h == height) {
+    // Written into the image already (glWindowImageFor).
+    const SDL_Rect all{0, 0, width, height};
+    return SDL_UpdateWindowSurfaceRects(window, &all, 1) == 0;
+  }
   const bool whole = scaler.scale(
       bgra, width, height,
       PixelArea{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});

@@ -21,6 +21,9 @@ void swapGlWindow();
 bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height);
 // True when the window has such an image.
 bool glWindowTakesPictures();
+// That image where it is width x height pixels without alpha, else null
+// (platform::windowImageFor).
+std::uint32_t* glWindowImageFor(int width, int height, int& rowPixels);
 void closeGlWindow();
 // Between the window and fullscreen on the desktop's resolution; false when
 // there is no window or the system refused.

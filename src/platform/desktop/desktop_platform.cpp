@@ -355,6 +355,9 @@ bool presentPicture(const std::uint32_t* bgra, int width, int height) {
   return true;
 }
 bool picturesPresentable() { return glWindowTakesPictures(); }
+std::uint32_t* windowImageFor(int width, int height, int& rowPixels) {
+  return glWindowImageFor(width, height, rowPixels);
+}
 void closeWindow() {
   desktop::stopGamepads();
   closeGlWindow();

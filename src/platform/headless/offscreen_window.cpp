@@ -14,6 +14,7 @@ void swapBuffers() { swapGlWindow(); }
 // The tests read what GL drew: the picture always goes through it here.
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
 bool picturesPresentable() { return false; }
+std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }

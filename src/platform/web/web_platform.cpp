@@ -94,6 +94,7 @@ void swapBuffers() {}
 // The browser composes the canvas itself, at any size.
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
 bool picturesPresentable() { return false; }
+std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 
 void closeWindow() {
   WebState& s = webState();

@@ -259,6 +259,7 @@ void swapBuffers() { swapGlWindow(); }
 // Not yet: the picture on a larger window goes through WGL.
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
 bool picturesPresentable() { return false; }
+std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool on) { return setGlWindowFullscreen(on); }
 // The window keeps the size it opened with; --scale and settings.ini choose it.

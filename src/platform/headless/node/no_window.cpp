@@ -15,6 +15,7 @@ bool shaderOnlyContext() { return true; }
 void swapBuffers() {}
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
 bool picturesPresentable() { return false; }
+std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 void closeWindow() {}
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }
