@@ -32,36 +32,8 @@ libraries=(
 
 log() { echo "web-libs: $*" >&2; }
 
-# Fetches the source of `package` at the first version served into $2;
-# prints the version used.
-fetch() {
-  local package="$1" into="$2"; shift 2
-  local version
-  for version in "$@"; do
-    if (cd "$into" && apt-get source -qq --download-only "$package=$version" >/dev/null 2>&1 &&
-        dpkg-source -x --no-check ./*.dsc src >/dev/null 2>&1); then
-      echo "$version"; return 0
-    fi
-    log "$package $version is not served by this archive"
-    rm -rf "${into:?}"/*
-  done
-  return 1
-}
-
-# A version as a folder name: the epoch's colon goes.
-folder_of() { echo "$cache/$1-${2//:/_}"; }
-
-# The cached prefix of `package` at any of the versions, if built.
-cached() {
-  local package="$1"; shift
-  local version
-  for version in "$@"; do
-    local prefix
-    prefix=$(folder_of "$package" "$version")
-    [ -f "$prefix/.built" ] && { echo "$prefix"; return 0; }
-  done
-  return 1
-}
+# shellcheck source=scripts/debian-sources.sh
+. "$(dirname "$0")/debian-sources.sh"
 
 cmake_build() {
   local source="$1" prefix="$2"; shift 2

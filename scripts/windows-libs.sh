@@ -24,31 +24,8 @@ libraries=(
 
 log() { echo "windows-libs: $*" >&2; }
 
-# Fetches the source of `package` at the first version served into $2;
-# prints the version used.
-fetch() {
-  local package="$1" into="$2"; shift 2
-  local version
-  for version in "$@"; do
-    if (cd "$into" && apt-get source -qq --download-only "$package=$version" >/dev/null 2>&1 &&
-        dpkg-source -x --no-check ./*.dsc src >/dev/null 2>&1); then
-      echo "$version"; return 0
-    fi
-    log "$package $version is not served by this archive"
-    rm -rf "${into:?}"/*
-  done
-  return 1
-}
-
-# The cached prefix of `package` at any of the versions, if built.
-cached() {
-  local package="$1"; shift
-  local version
-  for version in "$@"; do
-    [ -f "$cache/$package-$version/.built" ] && { echo "$cache/$package-$version"; return 0; }
-  done
-  return 1
-}
+# shellcheck source=scripts/debian-sources.sh
+. "$(dirname "$0")/debian-sources.sh"
 
 build() {
   local package="$1" source="$2" prefix="$3"; shift 3
@@ -78,7 +55,7 @@ for entry in "${libraries[@]}"; do
     log "no version of $package that this archive serves: tried $versions"
     rm -rf "$work"; exit 1
   fi
-  prefix="$cache/$package-$version"
+  prefix=$(folder_of "$package" "$version")
   rm -rf "$prefix"
   log "building $package $version"
   case "$package" in
