@@ -74,6 +74,7 @@ int runCommand(const std::string& command, OutputSummary& summary) {
     tail = chunk.substr(end + 1);
   }
   if (!tail.empty()) summary.lastLine = tail;
+  summary.cut = !tail.empty();
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

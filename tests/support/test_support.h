@@ -35,9 +35,10 @@ struct OutputSummary {
   std::uint64_t digest = 14695981039346656037ull;  // 64-bit FNV-1a of every byte
   std::uint64_t bytes = 0;
   std::string lastLine;  // without its line end
+  bool cut = false;      // the last line has no line end
 
   bool operator==(const OutputSummary& o) const {
-    return digest == o.digest && bytes == o.bytes && lastLine == o.lastLine;
+    return digest == o.digest && bytes == o.bytes && lastLine == o.lastLine && cut == o.cut;
   }
 };
 

@@ -22,12 +22,13 @@ const std::string kLinuxSim = MORVANDEL_SIM;
 const std::string kWindowsSim = test::wine::program("morvandel-sim.exe");
 
 // Under wine a program also ends when the prefix's server goes away under
-// it (a busy machine has shown it once): status 1, never the simulator's own
-// (its failures are 2). Such a run is run once more.
+// it (a busy machine has shown it once): with status 1, never the
+// simulator's own (its failures are 2), or with 0 and its trace cut inside
+// a line, which the simulator never leaves. Such a run is run once more.
 int runUnderWine(const std::string& command, test::OutputSummary& trace) {
   const int status = test::runCommand(command, trace);
-  if (status != 1) return status;
-  std::fprintf(stderr, "wine ended the run with status 1 after %llu bytes; running it again: %s\n",
+  if (status != 1 && !(status == 0 && trace.cut)) return status;
+  std::fprintf(stderr, "wine ended the run with status %d after %llu bytes; running it again: %s\n", status,
                static_cast<unsigned long long>(trace.bytes), command.c_str());
   return test::runCommand(command, trace);
 }
