@@ -39,44 +39,51 @@ void writeText(const std::string& path, const std::string& text) {
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-int runCommand(const std::string& command, std::string* out) {
+namespace {
+
+// Runs a shell command, handing its stdout to `take` piece by piece as it
+// comes; its exit status.
+template <typename Take>
+int streamCommand(const std::string& command, Take take) {
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
-  std::string text;
-  char buffer[4096];
+  char buffer[1 << 16];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) take(buffer, n);
   const int status = pclose(pipe);
-  if (out) *out = text;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int runCommand(const std::string& command, std::string* out) {
+  std::string text;
+  const int status = streamCommand(command, [&](const char* bytes, std::size_t n) { text.append(bytes, n); });
+  if (out) *out = text;
+  return status;
 }
 
 int runCommand(const std::string& command, OutputSummary& summary) {
   summary = OutputSummary{};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
   std::string tail;  // what came after the last line end so far
-  char buffer[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+  const int status = streamCommand(command, [&](const char* bytes, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-      summary.digest = (summary.digest ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
+      summary.digest = (summary.digest ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
     }
     summary.bytes += n;
-    const std::string chunk(buffer, n);
+    const std::string chunk(bytes, n);
     const std::size_t end = chunk.rfind('\n');
     if (end == std::string::npos) {
       tail += chunk;
-      continue;
+      return;
     }
     const std::size_t start = end == 0 ? std::string::npos : chunk.rfind('\n', end - 1);
     summary.lastLine = start == std::string::npos ? tail + chunk.substr(0, end) : chunk.substr(start + 1, end - start - 1);
     tail = chunk.substr(end + 1);
-  }
+  });
   if (!tail.empty()) summary.lastLine = tail;
   summary.cut = !tail.empty();
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return status;
 }
 
 std::string buildDir() { return MORVANDEL_BUILD_DIR; }
