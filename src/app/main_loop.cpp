@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/device_keys.h"
+#include "app/first_frame.h"
 #include "app/pointer_filter.h"
 #include "render/renderer.h"
 
@@ -86,7 +87,9 @@ void GameHost::dispatch(const platform::Event& event) {
 // rasteriser: compiles or loads its shaders) during the first wait,
 // rather than after it.
 void GameHost::prepareFirstFrame() {
-  if (session_.renderer()) session_.renderer()->prepare(session_.frame());
+  if (const Renderer* renderer = session_.renderer()) {
+    ::prepareFirstFrame(*renderer, session_.frame(), session_.dataFolder());
+  }
 }
 
 void GameHost::frameStep(int framesPerSecond) {

@@ -55,6 +55,8 @@ class Session {
   Game& game() { return *game_; }
   const Game& game() const { return *game_; }
   Renderer* renderer() { return renderer_.get(); }
+  // The folder of img/ and snd/ it reads.
+  const std::string& dataFolder() const { return dataFolder_; }
   SoundBank* sounds() { return sounds_.get(); }
   MusicStream* music() { return music_.get(); }
   const MusicStream* music() const { return music_.get(); }

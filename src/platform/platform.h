@@ -173,6 +173,31 @@ bool setWindowScale(int scale);
 // the scale, or the desktop when fullscreen. False without a window.
 bool drawableSize(int& width, int& height);
 
+// A GL context of the window's format on a hidden window of its own, made,
+// drawn with and closed on one other thread while the window's thread draws
+// with its own: a software rasteriser compiles the shaders of each new draw
+// state where it is first drawn, and two threads compile two at once (the
+// driver's shader cache hands each context what the other compiled).
+// Meanwhile the window's thread only draws and asks: no events, no swaps,
+// no window changes, no other window opened or closed.
+class SideContext {
+ public:
+  // The hidden window and its context, current on this thread. None
+  // (made() false) where the platform has no such context, no window is
+  // open or the driver gives none.
+  SideContext();
+  // On the same thread: the context and the window are gone.
+  ~SideContext();
+  SideContext(const SideContext&) = delete;
+  SideContext& operator=(const SideContext&) = delete;
+
+  bool made() const { return window_ && context_; }
+
+ private:
+  void* window_ = nullptr;   // the hidden window, the platform's own type
+  void* context_ = nullptr;  // its GL context
+};
+
 // ---- Messages and files -----------------------------------------------------------
 
 // A modal message box with one OK button (UTF-8 text and caption).

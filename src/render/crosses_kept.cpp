@@ -64,9 +64,10 @@ bool Renderer::drawFromPicturesUnderCrosses(const Frame& frame, const platform::
   // What is drawn over the crosses, as a digest of its drawing; with the
   // backdrop's theme and flash, the crosses' alphas and the orientation.
   DrawDigest digest;
+  DrawStream* const drawing = drawTo_;
   drawTo_ = &digest;
   drawOverCrosses(frame);
-  drawTo_ = stream_.get();
+  drawTo_ = drawing;
   LayerKey key = backdropKey(upsideDown);
   key.push_back(static_cast<std::uint32_t>(digest.digest()));
   key.push_back(static_cast<std::uint32_t>(digest.digest() >> 32));

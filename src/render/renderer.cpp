@@ -9,6 +9,7 @@
 #include "render/layer_cache.h"
 #include "render/scaled_picture.h"
 #include "render/texture.h"
+#include "render/textured_draws_alone.h"
 #include "shared/view.h"
 
 namespace {
@@ -85,7 +86,7 @@ void clearBarsAround(DrawStream& gl, const platform::ViewRect& view, const Drawa
 
 }  // namespace
 
-Renderer::Renderer(const std::string& dataFolder)
+Renderer::Renderer(const std::string& dataFolder, bool reportFailures)
     : stream_(makeDrawStream()),
       drawTo_(stream_.get()),
       scaledPicture_(std::make_unique<ScaledPicture>(clientWidth, clientHeight)),
@@ -108,9 +109,9 @@ Renderer::Renderer(const std::string& dataFolder)
   buildScanlines(*scanlineMesh);
   levelUpCountdown = 0;
   levelUpDuration = 90;
-  createTexture(*stream_, fontTexture, MinFilter::Linear, dataFolder, "font.png");
+  createTexture(*stream_, fontTexture, MinFilter::Linear, dataFolder, "font.png", reportFailures);
   createTexture(*stream_, fontTextureSharp, MinFilter::Nearest, dataFolder, "font.png", false);  // said once
-  createTexture(*stream_, panelTexture, MinFilter::Linear, dataFolder, "panel.png");
+  createTexture(*stream_, panelTexture, MinFilter::Linear, dataFolder, "panel.png", reportFailures);
 }
 
 Renderer::~Renderer() {
@@ -143,7 +144,11 @@ void Renderer::startFrameState(const platform::ViewRect& view) const {
   gl.loadIdentity();
 }
 
-bool Renderer::composeFrame(const Frame& frame) const {
+bool Renderer::composeFrame(const Frame& frame) const { return composeFrame(frame, Drawn::Whole); }
+
+bool Renderer::composeFrame(const Frame& frame, Drawn drawn) const {
+  TexturedDrawsAlone texturedAlone(*stream_);
+  if (drawn == Drawn::TexturedAlone) drawTo_ = &texturedAlone;
   DrawStream& gl = draw();
   // The view is not cleared: the gradient, drawn first without blending,
   // sets every pixel of it (nothing tests depth either). On a software
@@ -178,6 +183,7 @@ bool Renderer::composeFrame(const Frame& frame) const {
   }
   gl.disable(GL_ALPHA_TEST);
   if (scaled) scaledPicture_->end();
+  drawTo_ = stream_.get();
   return scaled;
 }
 
@@ -211,6 +217,11 @@ void Renderer::showScaled() {
 void Renderer::prepare(const Frame& frame) const {
   composeFrame(frame);
   // Rasterised now, in the first wait, not with the first frame.
+  glFlush();
+}
+
+void Renderer::prepareTexturedDraws(const Frame& frame) const {
+  composeFrame(frame, Drawn::TexturedAlone);
   glFlush();
 }
 

@@ -24,8 +24,9 @@ void themeTargetsFor(int levelLeft, float targets[3][3]);
 
 class Renderer {
  public:
-  // Builds the meshes and loads the three textures from dataFolder/img.
-  explicit Renderer(const std::string& dataFolder);
+  // Builds the meshes and loads the three textures from dataFolder/img,
+  // saying on stderr which could not be read where `reportFailures`.
+  explicit Renderer(const std::string& dataFolder, bool reportFailures = true);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -47,6 +48,12 @@ class Renderer {
   // Draws the frame unseen and hands it to the driver, so that everything
   // it draws with is ready before the first drawFrame, which draws over it.
   void prepare(const Frame& frame) const;
+  // The share of prepare() that a second context can take on meanwhile
+  // (platform::SideContext): the frame's textured draws alone (its text
+  // and sheets), each from the state that all before it leave. The driver
+  // compiles their shaders there while prepare() compiles the plain
+  // colours' ones, and its shader cache hands them over.
+  void prepareTexturedDraws(const Frame& frame) const;
 
   // Layers are kept from frame to frame where that pays: a software
   // rasteriser, one sample a pixel (the default there). Off, every frame is
@@ -84,6 +91,9 @@ class Renderer {
  private:
   // Where the passes draw: the stream, or a digest of what they would draw.
   DrawStream& draw() const { return *drawTo_; }
+  // Which of a frame's draws reach the driver.
+  enum class Drawn { Whole, TexturedAlone };
+  bool composeFrame(const Frame& frame, Drawn drawn) const;
   // The state every frame starts from, with the view's viewport.
   void startFrameState(const platform::ViewRect& view) const;
   // The passes of a frame, in drawing order. The backdrop's gradient and

@@ -1,10 +1,12 @@
-// A digest of a pass's drawing tells apart what draws differently.
+// A digest of a pass's drawing tells apart what draws differently; a filter
+// in front of it passes what it should.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "render/draw_digest.h"
+#include "render/textured_draws_alone.h"
 
 namespace {
 
@@ -60,6 +62,38 @@ TEST(DrawDigest, StateCallsAndTheirArgumentsCount) {
   scaled.scale(1, 2, 3);
   translated.translate(1, 2, 3);
   EXPECT_NE(scaled.digest(), translated.digest()) << "the same arguments to another call";
+}
+
+// The second context's share of the first frame: every state call, and of
+// the draws only those made while texturing is on.
+TEST(TexturedDrawsAlone, PassesTheStateAndTheTexturedDrawsAlone) {
+  const float vertices[3 * 2] = {0, 0, 1, 0, 1, 1};
+  // A pass: plain, textured, plain again; `drawPlain` false leaves the
+  // plain draws out, as the filter should.
+  auto pass = [&](DrawStream& gl, bool drawPlain) {
+    gl.disable(GL_TEXTURE_2D);
+    gl.enableClientState(GL_VERTEX_ARRAY);
+    gl.vertexPointer(2, vertices);
+    gl.color(1, 0, 0, 1);
+    if (drawPlain) gl.drawArrays(GL_TRIANGLES, 0, 3);
+    gl.enable(GL_TEXTURE_2D);
+    gl.bindTexture(7);
+    gl.drawArrays(GL_TRIANGLES, 0, 3);
+    gl.disable(GL_TEXTURE_2D);
+    gl.color(0, 1, 0, 1);
+    if (drawPlain) gl.drawArrays(GL_TRIANGLE_FAN, 0, 3);
+    gl.flush();
+  };
+  DrawDigest filtered;
+  TexturedDrawsAlone filter(filtered);
+  pass(filter, true);
+  DrawDigest expected;
+  pass(expected, false);
+  EXPECT_EQ(filtered.digest(), expected.digest());
+
+  DrawDigest whole;
+  pass(whole, true);
+  EXPECT_NE(whole.digest(), expected.digest()) << "the plain draws count where they are drawn";
 }
 
 }  // namespace

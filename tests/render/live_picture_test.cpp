@@ -2,10 +2,11 @@
 // cheaper. On a software rasteriser that window has no multisampling, so the
 // golden pictures (drawn with 4 samples) do not cover it. Here the golden run
 // and the golden session are played on the player's context and drawn as
-// the window draws them: the first frame once unseen and flushed, then each
-// frame on its own, ended by reading it back as a window's swap ends it
-// (the driver chooses how to fill a tile from all the work between two
-// flushes, so frames drawn together would not be the player's pictures).
+// the window draws them: the first frame once unseen and flushed (with the
+// second thread that readies its textured draws), then each frame on its
+// own, ended by reading it back as a window's swap ends it (the driver
+// chooses how to fill a tile from all the work between two flushes, so
+// frames drawn together would not be the player's pictures).
 //
 // Two references hold it. The golden session's nine frames are held to
 // pictures of this window taken before the backdrop's gradient was drawn as
@@ -29,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_frame.h"
 #include "app/session.h"
 #include "game/frame_fill.h"
 #include "game/tick.h"
@@ -126,7 +128,7 @@ void play(const std::string& session, const std::string& keys, const std::string
   options.game.saveFolder = saveFolder;
   Session run(options);
   ASSERT_TRUE(run.renderer());
-  run.renderer()->prepare(run.frame());
+  prepareFirstFrame(*run.renderer(), run.frame(), run.dataFolder());
 
   KeyScriptPlayer player(script);
   std::uint64_t h = 14695981039346656037ull;
@@ -324,7 +326,7 @@ std::vector<std::uint64_t> idleTitleFrames(bool keep, int scale, int& keptFrames
     return digests;
   }
   run.renderer()->keepLayers(keep);
-  run.renderer()->prepare(run.frame());
+  prepareFirstFrame(*run.renderer(), run.frame(), run.dataFolder());
   KeyScriptPlayer player(script);
   int uneven = 0;
   int keptBeforeTheTitle = 0;

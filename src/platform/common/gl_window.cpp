@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/gl_functions.h"
 #include "platform/picture_scaling.h"
@@ -231,6 +234,36 @@ void glWindowToClient(int& x, int& y) {
   const ViewRect view = fitView(width, height, clientWidth, clientHeight);
   x = areaToPicture(x, view.x, view.width, clientWidth);
   y = areaToPicture(y, view.y, view.height, clientHeight);
+}
+
+SideContext::SideContext() {
+  if (!window || !context) return;
+  // The attributes of the window's context still stand, so the same
+  // format; the picture's size, so that draws into its buffer are drawn as
+  // into the window's. Both are made here, off the window's thread: the
+  // window's format is looked up again (eglChooseConfig), 3 to 10 ms, and
+  // the context takes 4 ms more.
+  auto* hidden = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, clientWidth, clientHeight,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!hidden) return;
+  context_ = SDL_GL_CreateContext(hidden);  // current on this thread
+  if (!context_) {
+    SDL_DestroyWindow(hidden);
+    return;
+  }
+  window_ = hidden;
+}
+
+SideContext::~SideContext() {
+  if (!context_) return;
+  SDL_GL_MakeCurrent(static_cast<SDL_Window*>(window_), nullptr);
+  SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+#ifdef __GLIBC__
+  // What this thread's drawing and the driver's compiles for it took is
+  // free now, but held in the thread's own heap (3 MB here): given back.
+  malloc_trim(0);
+#endif
 }
 
 void closeGlWindow() {

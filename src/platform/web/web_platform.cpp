@@ -96,6 +96,10 @@ bool presentPicture(const std::uint32_t*, int, int) { return false; }
 bool picturesPresentable() { return false; }
 std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 
+// No second context here.
+SideContext::SideContext() = default;
+SideContext::~SideContext() = default;
+
 void closeWindow() {
   WebState& s = webState();
   if (s.context) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(s.context));

@@ -308,6 +308,11 @@ void* glFunction(const char* name) {
   return f;
 }
 
+// No second context through WGL yet: the first frame's shaders are
+// compiled on the window's thread alone.
+SideContext::SideContext() = default;
+SideContext::~SideContext() = default;
+
 int glWindowSamples() { return state().samples; }
 bool glWindowSoftware() { return state().software; }
 

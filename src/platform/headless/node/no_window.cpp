@@ -22,4 +22,8 @@ bool setWindowScale(int) { return false; }
 void* glFunction(const char*) { return nullptr; }
 bool drawableSize(int&, int&) { return false; }
 
+// No second context here.
+SideContext::SideContext() = default;
+SideContext::~SideContext() = default;
+
 }  // namespace platform
