@@ -144,11 +144,11 @@ void Renderer::startFrameState(const platform::ViewRect& view) const {
   gl.loadIdentity();
 }
 
-bool Renderer::composeFrame(const Frame& frame) const { return composeFrame(frame, Drawn::Whole); }
+bool Renderer::composeFrame(const Frame& frame) const { return composeFrame(frame, Drawn::Shown); }
 
 bool Renderer::composeFrame(const Frame& frame, Drawn drawn) const {
   TexturedDrawsAlone texturedAlone(*stream_);
-  if (drawn == Drawn::TexturedAlone) drawTo_ = &texturedAlone;
+  if (drawn == Drawn::UnseenTexturedAlone) drawTo_ = &texturedAlone;
   DrawStream& gl = draw();
   // The view is not cleared: the gradient, drawn first without blending,
   // sets every pixel of it (nothing tests depth either). On a software
@@ -173,7 +173,10 @@ bool Renderer::composeFrame(const Frame& frame, Drawn drawn) const {
   startFrameState(view);
 
   // Drawn at the picture's size, layers can be kept from frame to frame.
-  const bool keepable = keepLayers_ && (scaled || !resized);
+  // A frame drawn unseen keeps none: a layer is kept at the second frame
+  // that shows it, and the first shown frame is then drawn once, not into
+  // each cache as well.
+  const bool keepable = keepLayers_ && drawn == Drawn::Shown && (scaled || !resized);
   if (!keepable || !drawFromPicturesUnderCrosses(frame, view, scaled)) {
     drawBackdrop(keepable, scaled);
     drawCrosses(frame);
@@ -215,13 +218,13 @@ void Renderer::showScaled() {
 }
 
 void Renderer::prepare(const Frame& frame) const {
-  composeFrame(frame);
+  composeFrame(frame, Drawn::Unseen);
   // Rasterised now, in the first wait, not with the first frame.
   glFlush();
 }
 
 void Renderer::prepareTexturedDraws(const Frame& frame) const {
-  composeFrame(frame, Drawn::TexturedAlone);
+  composeFrame(frame, Drawn::UnseenTexturedAlone);
   glFlush();
 }
 

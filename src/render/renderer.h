@@ -91,8 +91,10 @@ class Renderer {
  private:
   // Where the passes draw: the stream, or a digest of what they would draw.
   DrawStream& draw() const { return *drawTo_; }
-  // Which of a frame's draws reach the driver.
-  enum class Drawn { Whole, TexturedAlone };
+  // How composeFrame draws: a frame that is shown, with its layers kept
+  // where they hold still; a frame drawn unseen ahead of the first, whole,
+  // which no layer counts as a frame; or that frame's textured draws alone.
+  enum class Drawn { Shown, Unseen, UnseenTexturedAlone };
   bool composeFrame(const Frame& frame, Drawn drawn) const;
   // The state every frame starts from, with the view's viewport.
   void startFrameState(const platform::ViewRect& view) const;
