@@ -1,9 +1,6 @@
 #include "app/first_frame.h"
 
 #include <thread>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/platform.h"
 #include "render/frame.h"
