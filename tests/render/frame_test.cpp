@@ -245,6 +245,26 @@ TEST_F(Frame, ClearingRingWidensOutOfTheBlockEdgeInTheKindsColour) {
   EXPECT_TRUE(near(viewPixel(0.24 + 0.125, vy), under[0] / 255.0, under[1] / 255.0, under[2] / 255.0, 1));
 }
 
+// A frame is a snapshot: drawn after the game has moved on (here, its board
+// emptied and its flaps shut), a copy of it still shows its own moment.
+TEST_F(Frame, AFrameDrawnLaterShowsTheMomentItWasTaken) {
+  const double vx = 0.24 + 0.1156, vy = 0.09;  // on the clearing ring
+  addBlock(10, -4, BlockState::Clearing, 21);
+  draw();
+  const test::Rgb then = viewPixel(vx, vy);
+  const ::Frame taken = frameOf(game());
+
+  game().board.blocks.clear();
+  for (Panel& p : game().board.cells) p.flapAngle = 0;
+  draw();
+  ASSERT_FALSE(near(viewPixel(vx, vy), then[0] / 255.0, then[1] / 255.0, then[2] / 255.0, 1));
+
+  const ::Frame copy = taken;
+  renderer().spinAngle = 0;
+  renderer().composeFrame(copy);
+  EXPECT_TRUE(near(viewPixel(vx, vy), then[0] / 255.0, then[1] / 255.0, then[2] / 255.0, 0));
+}
+
 TEST_F(Frame, BlocksLeftOfTheLiftAreDrawnRisingUpIt) {
   // Board x -8 is drawn at x -5, 3 units lower: view (-0.96, 0.16).
   addBlock(-8, 0, BlockState::Active, 30);
