@@ -30,9 +30,11 @@ struct Block {
   float x = 0, y = 0;    // board units, the centre
   float vx = 0, vy = 0;  // board units per tick
   float scale = 1.0f;    // board units, half the block's width
-  int column = 0;        // the cell that holds the centre (see Block::inCell), or the
-  int row = 0;           // cell its place falls in, off the grid
-  bool inCell = false;   // the centre lies in the grid's cell (column, row)
+  // The grid's cell that holds the centre when inCell; off the grid, the
+  // cell the place falls in (truncated toward zero), as the last locate left it.
+  int column = 0;
+  int row = 0;
+  bool inCell = false;
   bool airborne = false;
   bool visited = false;  // mark of the matching flood fill
   bool landed = false;   // true only on the tick the block came to rest

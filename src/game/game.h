@@ -1,6 +1,6 @@
 // The one game record: the whole state of the game as a plain value (copies
-// are independent and compare equal until one of them ticks), and the order
-// of every per-tick operation.
+// are independent; equal ones tick on alike), and the order of every
+// per-tick operation.
 #pragma once
 
 #include <cstdint>
@@ -93,7 +93,6 @@ struct Game {
   // Make saveFolder (mode 0700) on the first save when it is missing: the
   // player's own folder of an installed game.
   bool createSaveFolder = false;
-
 };
 
 // The fields that make two games the same state, in the digest's order.
