@@ -15,15 +15,14 @@
 #include <utility>
 #include <vector>
 
-// FNV-1a over 64 bits, fed little-endian whatever the host's byte order.
+// A 64-bit digest fed one value at a time, each as one 64-bit word (reals by
+// their bits, integers sign-extended), so every host and word size gives
+// the same digest.
 class StateDigest {
  public:
-  void addByte(std::uint8_t byte) {
-    value_ ^= byte;
-    value_ *= 0x100000001b3ull;
-  }
-  void addWord(std::uint64_t word, int bytes) {
-    for (int i = 0; i < bytes; ++i) addByte(static_cast<std::uint8_t>(word >> (8 * i)));
+  void add(std::uint64_t word) {
+    value_ = (value_ ^ word) * 0x9e3779b97f4a7c15ull;
+    value_ ^= value_ >> 32;
   }
   std::uint64_t value() const { return value_; }
 
@@ -80,7 +79,7 @@ bool same(const std::vector<T>& a, const std::vector<T>& b) {
 }
 template <class T>
 void digest(StateDigest& d, const std::vector<T>& v) {
-  d.addWord(v.size(), 8);
+  d.add(v.size());
   for (const T& e : v) digest(d, e);
 }
 
@@ -105,13 +104,13 @@ bool same(const T& a, const T& b) {
 template <class T>
 void digest(StateDigest& d, const T& v) {
   if constexpr (std::is_floating_point_v<T>) {
-    d.addWord(floatBits(v), 4);
+    d.add(floatBits(v));
   } else if constexpr (std::is_same_v<T, bool>) {
-    d.addByte(v ? 1 : 0);
+    d.add(v ? 1 : 0);
   } else if constexpr (std::is_enum_v<T>) {
-    d.addWord(static_cast<std::uint64_t>(static_cast<long long>(v)), 8);
+    d.add(static_cast<std::uint64_t>(static_cast<long long>(v)));
   } else if constexpr (std::is_integral_v<T>) {
-    d.addWord(static_cast<std::uint64_t>(v), 8);  // one width on every edition
+    d.add(static_cast<std::uint64_t>(static_cast<long long>(v)));
   } else {
     std::apply([&d](const auto&... field) { (digest(d, field), ...); }, fieldsOf(v));
   }
