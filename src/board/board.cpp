@@ -35,15 +35,24 @@ void growGrid(Board& board, int addColumns, int addRows) {
   field.rows = rows;
 }
 
+namespace {
+
+// Where cell (column, row) sits in Board::cells, or -1 off the grid.
+long cellIndex(const Field& f, int column, int row) {
+  if (column < 0 || column >= f.columns || row < 0 || row >= f.rows) return -1;
+  return static_cast<long>(column) * f.rows + row;
+}
+
+}  // namespace
+
 const Panel* cellAt(const Board& board, int column, int row) {
-  const Field& f = board.field;
-  if (column < 0 || column >= f.columns || row < 0 || row >= f.rows) return nullptr;
-  return &board.cells[static_cast<std::size_t>(column) * static_cast<std::size_t>(f.rows) +
-                      static_cast<std::size_t>(row)];
+  const long i = cellIndex(board.field, column, row);
+  return i < 0 ? nullptr : &board.cells[static_cast<std::size_t>(i)];
 }
 
 Panel* cellAt(Board& board, int column, int row) {
-  return const_cast<Panel*>(cellAt(static_cast<const Board&>(board), column, row));
+  const long i = cellIndex(board.field, column, row);
+  return i < 0 ? nullptr : &board.cells[static_cast<std::size_t>(i)];
 }
 
 const Panel* cellOf(const Board& board, const Block& block) {

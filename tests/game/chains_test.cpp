@@ -242,6 +242,29 @@ TEST_F(Chains, ABombHoldsTheChainOpenAndItsVictimsDoNotCount) {
   EXPECT_EQ(game->score, 0);
 }
 
+// Groups no block counted go, as a list drops them: of two in a row the
+// second waits a tick. The blocks keep the groups they had, whatever went
+// before them.
+TEST_F(Chains, EmptiedGroupsGoAndTheBlocksKeepTheirOwn) {
+  Block& member = place(2, 5, 0);
+  const std::size_t first = group(5, 0, 0);
+  const std::size_t second = group(2, 0, 0);  // right behind it
+  board().groups[first].members = board().groups[second].members = 0;  // no block counted them
+  member.group = static_cast<int>(group(7, 0, 0));
+  chains();
+  ASSERT_EQ(board().groups.size(), 2u);
+  EXPECT_EQ(board().groups[0].length, 2);
+  ASSERT_EQ(member.group, 1);
+  EXPECT_EQ(board().groups[1].length, 7);
+  EXPECT_EQ(game->chainActive, 1) << "an emptied group with links still counts until it goes";
+
+  board().groups[1].members = 1;  // counted again, as the block rules do
+  chains();
+  ASSERT_EQ(board().groups.size(), 1u);
+  ASSERT_EQ(member.group, 0);
+  EXPECT_EQ(board().groups[0].length, 7);
+}
+
 TEST_F(Chains, BlocksAreCountedOnlyInPlay) {
   place(0, 5, 0);
   place(1, 5, 1);
