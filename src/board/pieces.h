@@ -39,7 +39,7 @@ struct Block {
   bool visited = false;  // mark of the matching flood fill
   bool landed = false;   // true only on the tick the block came to rest
   int kind = 0;          // 0 .. kKindCount - 1; a bomb set off takes the kind of the block on it
-  int colourKind = 0;    // the kind it was made with, whose colour it keeps
+  int colourKind = 0;    // the kind it was made with, whose strip and colour it keeps
   BlockState state = BlockState::Active;
   bool bomb = false;
   bool bombHit = false;  // a bomb blast started the clearing

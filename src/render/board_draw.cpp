@@ -15,13 +15,15 @@ BoardMeshes::BoardMeshes()
       outline{0, 1, 2, 3, 0},
       ring{0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0},
       strips{} {
-  for (int strip = 0; strip < kPanelSheetStrips; ++strip) {
-    // The 0.01 inset keeps the neighbouring strips from bleeding in.
-    const float left = static_cast<float>((static_cast<float>(strip) + 0.01f) / static_cast<double>(kPanelSheetStrips));
-    const float right = static_cast<float>((static_cast<float>(strip) + 0.99f) / static_cast<double>(kPanelSheetStrips));
-    const float uv[8] = {right, 0, left, 0, left, 1, right, 1};
-    for (int i = 0; i < 8; ++i) strips[strip][i] = uv[i];
-  }
+  for (int strip = 0; strip < kPanelSheetStrips; ++strip) stripCoordinates(strip, strips[strip]);
+}
+
+void stripCoordinates(int strip, float uv[4 * 2]) {
+  // The 0.01 inset keeps the neighbouring strips from bleeding in.
+  const float left = static_cast<float>((static_cast<float>(strip) + 0.01f) / static_cast<double>(kPanelSheetStrips));
+  const float right = static_cast<float>((static_cast<float>(strip) + 0.99f) / static_cast<double>(kPanelSheetStrips));
+  const float corners[8] = {right, 0, left, 0, left, 1, right, 1};
+  for (int i = 0; i < 8; ++i) uv[i] = corners[i];
 }
 
 void ringShape(float vertices[8 * 3], float inner, float outer) {
@@ -38,7 +40,7 @@ void ringShape(float vertices[8 * 3], float inner, float outer) {
   }
 }
 
-int blockStrip(const Block& block) { return block.bomb ? kStripBomb : block.kind + kStripFirstKind; }
+int blockStrip(const Block& block) { return block.bomb ? kStripBomb : block.colourKind + kStripFirstKind; }
 
 void blockColour(const Block& block, float colour[4]) {
   const int kind = block.colourKind;
@@ -87,7 +89,11 @@ void drawBlock(DrawStream& gl, const BoardMeshes& meshes, const Block& block) {
   const std::uint16_t* fan = meshes.outline;
 
   gl.vertexPointer(3, meshes.square);
-  gl.texCoordPointer(meshes.strips[blockStrip(block)]);
+  // A kind the sheet has no strip for gets the place the strips' spacing gives it.
+  const int strip = blockStrip(block);
+  float offSheet[4 * 2];
+  if (strip < 0 || strip >= kPanelSheetStrips) stripCoordinates(strip, offSheet);
+  gl.texCoordPointer(strip < 0 || strip >= kPanelSheetStrips ? offSheet : meshes.strips[strip]);
   gl.pushMatrix();
   float drawX, drawY;
   blockDrawPosition(block, drawX, drawY);

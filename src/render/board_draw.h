@@ -23,12 +23,17 @@ struct BoardMeshes {
   BoardMeshes();
 };
 
+// The texture coordinates of strip `strip` of the panel sheet over the
+// unit square, 2 per vertex.
+void stripCoordinates(int strip, float uv[4 * 2]);
+
 // The ring's 8 vertices (3 floats each): the square of half-width `inner`
 // inside the one of half-width `outer`.
 void ringShape(float vertices[8 * 3], float inner, float outer);
 
-// The strip of the panel sheet a block shows, and the colour of its ring
-// (red, green, blue, alpha; all 0 for a kind the sheet has no colour for).
+// The strip of the panel sheet a block shows and the colour of its ring
+// (red, green, blue, alpha; all 0 for a kind the sheet has no colour for),
+// both of the kind it was made with.
 int blockStrip(const Block& block);
 void blockColour(const Block& block, float colour[4]);
 
