@@ -11,17 +11,17 @@
 namespace {
 
 void placeBlock(Game& game, int column, int row, int kind) {
-  List<Block>* b = game.blocks->head->append();
-  b->build();
-  setKind(*b, kind);
-  b->scale = game.field->cellSize;
-  setBlockTexture(*b);
-  b->column = column;
-  b->row = row;
-  b->x = static_cast<float>(2.0 * column * b->scale);
-  b->y = static_cast<float>(-2.0 * row * b->scale);
-  b->panel = findPanel(*game.panels, column, row);
-  b->airborne = row > 0 ? 1 : 0;  // lands on the first tick, which links the groups
+  Block b;
+  b.kind = kind;
+  b.colourKind = kind;
+  b.scale = game.board.field.cellSize;
+  b.column = column;
+  b.row = row;
+  b.x = static_cast<float>(2.0 * column * b.scale);
+  b.y = static_cast<float>(-2.0 * row * b.scale);
+  b.inCell = cellAt(game.board, column, row) != nullptr;
+  b.airborne = row > 0;  // lands on the first tick, which links the groups
+  game.board.blocks.push_back(b);
 }
 
 void buildBusyBoard(Game& game) {
@@ -32,10 +32,10 @@ void buildBusyBoard(Game& game) {
     TickOutput ignored;
     tryLevelUp(game, ignored);
   }
-  for (List<Panel>* p = game.panels->head->next.get(); p; p = p->next.get()) p->offsetX = 0;
+  for (Panel& p : game.board.cells) p.offsetX = 0;
   game.playTicks = 100;
   game.nextSpawnTick = 100;
-  const Field& f = *game.field;
+  const Field& f = game.board.field;
   // No two neighbours alike, except a group of three in the bottom row that
   // starts the chain; the blocks above it fall and may join more groups.
   for (int row = 1; row < f.rows; ++row) {

@@ -17,36 +17,34 @@ constexpr float kQueueBand = 1.5f;
 
 // The bomb under `below` goes off: its cell, its row, its column below the
 // top row and the four diagonal neighbours.
-void blastAround(BlockHolder& blocks, const Field& field, const Block& below) {
-  const int c = below.column;
-  const int r = below.row;
-  blastCell(blocks, c, r);
-  for (int column = 0; column < field.columns; ++column) blastCell(blocks, column, r);
-  for (int row = 1; row < field.rows; ++row) blastCell(blocks, c, row);
-  blastCell(blocks, c + 1, r - 1);
-  blastCell(blocks, c - 1, r - 1);
-  blastCell(blocks, c - 1, r + 1);
-  blastCell(blocks, c + 1, r + 1);
+void blastAround(Board& board, int c, int r) {
+  blastCell(board, c, r);
+  for (int column = 0; column < board.field.columns; ++column) blastCell(board, column, r);
+  for (int row = 1; row < board.field.rows; ++row) blastCell(board, c, row);
+  blastCell(board, c + 1, r - 1);
+  blastCell(board, c - 1, r - 1);
+  blastCell(board, c - 1, r + 1);
+  blastCell(board, c + 1, r + 1);
 }
 
 // Pass 1 for one block: move it, find its cell and let it rest on (or blast)
 // the block right below it.
-void stepOne(BlockHolder& blocks, const Field& field, PanelHolder& panels, Block& block) {
-  moveBlock(field, block);
-  locateBlock(panels, block);
-  List<Panel>* panel = block.panel;
-  if (!panel) return;
-  List<Block>* below = findBlock(blocks, block.column, block.row + 1);
+void stepOne(Board& board, Block& block) {
+  moveBlock(board, block);
+  locateBlock(board, block);
+  if (!block.inCell) return;
+  Panel& panel = *cellAt(board, block.column, block.row);
+  Block* below = findBlock(board, block.column, block.row + 1);
   if (!below) return;
-  if (below->airborne && below->row != field.rows - 1) {
-    if (!panel->hasFlap) panel->openBelow = 1;
+  if (below->airborne && below->row != board.field.rows - 1) {
+    if (!panel.hasFlap) panel.openBelow = true;
     return;
   }
-  panel->openBelow = 0;
+  panel.openBelow = false;
   // A flap held closed over a bomb keeps it from going off.
-  if (panel->flapOpen == 1 && below->bomb == 1 && below->state == BlockState::Active) {
+  if (panel.flapOpen && below->bomb && below->state == BlockState::Active) {
     below->kind = block.kind;
-    blastAround(blocks, field, *below);
+    blastAround(board, below->column, below->row);
   }
 }
 
@@ -59,9 +57,9 @@ void keepApart(Block& a, Block& n) {
   if (std::fabs(dx) >= contact || std::fabs(dy) >= contact) return;
   const double pitch = 2.0 * s;
   if (a.row * n.row > 0) {  // both below the top row: the later one sits on top
-    if (n.y < a.y && a.panel) {
+    if (n.y < a.y && a.inCell) {
       a.y = static_cast<float>(n.y + pitch);
-    } else if (n.panel) {
+    } else if (n.inCell) {
       n.y = static_cast<float>(a.y + pitch);
     }
   }
@@ -77,47 +75,46 @@ void keepApart(Block& a, Block& n) {
 
 }  // namespace
 
-List<Block>* spawnBlock(BlockHolder& blocks, const Field& field, int kind, int bomb) {
-  if (findBlock(blocks, kSpawnColumn, kSpawnRow)) return nullptr;
-  List<Block>* block = blocks.head->append();
-  blocks.cursor = block;
-  block->build();
-  setKind(*block, kind);
-  block->scale = field.cellSize;
-  block->column = kSpawnColumn;
-  block->row = kSpawnRow;
-  block->bomb = bomb;
-  setBlockTexture(*block);
-  block->x = static_cast<float>(static_cast<double>(block->column) * block->scale * 2);
-  block->y = static_cast<float>(static_cast<double>(-block->row) * block->scale * 2);
-  block->z = 0;
-  return block;
+Block* spawnBlock(Board& board, int kind, bool bomb) {
+  if (findBlock(board, kSpawnColumn, kSpawnRow)) return nullptr;
+  Block block;
+  block.kind = kind;
+  block.colourKind = kind;
+  block.scale = board.field.cellSize;
+  block.column = kSpawnColumn;
+  block.row = kSpawnRow;
+  block.bomb = bomb;
+  block.x = static_cast<float>(static_cast<double>(block.column) * block.scale * 2);
+  block.y = static_cast<float>(static_cast<double>(-block.row) * block.scale * 2);
+  board.blocks.push_back(block);
+  return &board.blocks.back();
 }
 
-void stepBlocks(BlockHolder& blocks, const Field& field, PanelHolder& panels) {
-  for (List<Block>* b = blocks.head->next.get(); b; b = b->next.get()) {
-    stepOne(blocks, field, panels, *b);
-  }
-  for (List<Block>* a = blocks.head->next.get(); a; a = a->next.get()) {
-    for (List<Block>* n = a->next.get(); n; n = n->next.get()) keepApart(*a, *n);
+void stepBlocks(Board& board) {
+  std::vector<Block>& blocks = board.blocks;
+  // Indices, not iterators: a blast changes other blocks, never the list.
+  for (std::size_t i = 0; i < blocks.size(); ++i) stepOne(board, blocks[i]);
+  for (std::size_t a = 0; a < blocks.size(); ++a) {
+    for (std::size_t n = a + 1; n < blocks.size(); ++n) keepApart(blocks[a], blocks[n]);
   }
 }
 
-void moveBlock(const Field& field, Block& block) {
-  const List<Panel>* p = block.panel;
-  const int wasAirborne = block.airborne;
+void moveBlock(Board& board, Block& block) {
+  const Field& field = board.field;
+  const Panel* p = cellOf(board, block);
+  const bool wasAirborne = block.airborne;
   block.timer += 1;
   if (block.state == BlockState::Clearing && block.timer > kClearingTicks) {
     block.state = BlockState::Gone;
     block.timer = 0;
   }
-  block.landed = 0;
-  block.airborne = 0;
+  block.landed = false;
+  block.airborne = false;
 
   // Over a top-row cell a block is captured only near the centre of an open
   // cell: from s/4 before it to s/2 past it.
   const bool slides =
-      !p || (p->row == 0 && (block.x < p->x - p->scale / 4.0 || p->openBelow == 0 ||
+      !p || (p->row == 0 && (block.x < p->x - p->scale / 4.0 || !p->openBelow ||
                              block.x > p->x + p->scale / 2.0));
   if (!slides) {
     block.vx = static_cast<float>((static_cast<double>(p->x) - block.x) * 0.5);
@@ -130,17 +127,17 @@ void moveBlock(const Field& field, Block& block) {
       if (block.vy > 0) block.vy = 0;
       if (block.y > p->y) block.y = p->y;
     }
-    block.airborne = 1;
+    block.airborne = true;
   }
 
   if (p) {
     bool heldAtCentre = false;
-    if (p->openRight == 0 && block.x >= p->x) {
+    if (!p->openRight && block.x >= p->x) {
       block.vx = static_cast<float>((static_cast<double>(p->x) - block.x) * 0.5);
       heldAtCentre = true;
     }
-    if (p->openBelow == 1 || block.y > p->y) {
-      block.airborne = 1;
+    if (p->openBelow || block.y > p->y) {
+      block.airborne = true;
     } else {
       if (!p->hasFlap) {
         block.vy = 0;
@@ -148,40 +145,39 @@ void moveBlock(const Field& field, Block& block) {
       } else {
         block.vy = static_cast<float>((static_cast<double>(p->y) - block.y) * 0.5);
       }
-      if (heldAtCentre) block.airborne = 0;
+      if (heldAtCentre) block.airborne = false;
     }
   }
 
   block.x += block.vx;
   block.y += block.vy;
-  block.z += block.vz;
   if (block.y > kCeiling) {
     block.y = kCeiling;
     block.vy = -block.vy;
   }
 
-  if (block.airborne && block.state == BlockState::Active) block.group = nullptr;
-  if (block.group) block.group->members += 1;
+  if (block.airborne && block.state == BlockState::Active) block.group = kNoGroup;
+  if (block.group != kNoGroup) board.groups[static_cast<std::size_t>(block.group)].members += 1;
   if (wasAirborne && !block.airborne) {
-    block.landed = 1;
+    block.landed = true;
     // Restarts the landing glow; the top row and the lift do not glow.
     if (block.row > 0 && block.state == BlockState::Active) block.timer = 0;
   }
 }
 
-void locateBlock(PanelHolder& panels, Block& block) {
-  block.panel = nullptr;
+void locateBlock(const Board& board, Block& block) {
+  const Panel* cell = nullptr;
   const double s = block.scale;
-  for (List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
-    if (std::fabs(static_cast<double>(block.x) - p->x) <= s &&
-        std::fabs(static_cast<double>(block.y) - p->y) <= s) {
-      block.panel = p;
+  for (const Panel& p : board.cells) {
+    if (std::fabs(static_cast<double>(block.x) - p.x) <= s && std::fabs(static_cast<double>(block.y) - p.y) <= s) {
+      cell = &p;
       break;
     }
   }
-  if (block.panel) {
-    block.column = block.panel->column;
-    block.row = block.panel->row;
+  block.inCell = cell != nullptr;
+  if (cell) {
+    block.column = cell->column;
+    block.row = cell->row;
   } else {
     // Truncation toward zero: left of the grid, -2s < x < -s is column 0.
     block.column = static_cast<int>(block.x / (2.0 * s));
@@ -189,11 +185,11 @@ void locateBlock(PanelHolder& panels, Block& block) {
   }
 }
 
-bool blastCell(BlockHolder& blocks, int column, int row) {
-  List<Block>* block = findBlock(blocks, column, row);
+bool blastCell(Board& board, int column, int row) {
+  Block* block = findBlock(board, column, row);
   if (!block || block->state != BlockState::Active) return false;
   block->state = BlockState::Clearing;
   block->timer = 0;
-  block->bombHit = 1;
+  block->bombHit = true;
   return true;
 }

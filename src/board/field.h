@@ -1,13 +1,13 @@
-// The board geometry and pace of a run, and the growing panel grid.
+// The board geometry and pace of a run.
 #pragma once
 
-#include "board/character.h"
+#include <tuple>
 
 // Board x of the lift: blocks rise up it until they reach the top row.
 constexpr float kLiftX = -5.0f;
 
 struct Field {
-  float viewX = 0, viewY = 0, viewZ = 0;  // view centre in board units
+  float viewX = 0, viewY = 0;             // view centre in board units
   float zoom = 0.1f;                      // board-to-view scale
   float cellSize = 1.0f;                  // half the distance between cell centres
   float slideSpeed = 1.0f / 12.0f;        // board units per tick along the top row
@@ -18,10 +18,7 @@ struct Field {
   int rows = 0;
 };
 
-// Grows the grid by addColumns columns and addRows rows, re-initialising the
-// existing panels' textures and flags. New columns start offset to the right
-// and glide in.
-void growGrid(Field& field, PanelHolder& panels, int addColumns, int addRows);
-
-// The first panel at (column, row), or null.
-List<Panel>* findPanel(PanelHolder& panels, int column, int row);
+inline auto fieldsOf(const Field& f) {
+  return std::tie(f.viewX, f.viewY, f.zoom, f.cellSize, f.slideSpeed, f.fallSteps, f.gravity, f.spawnInterval,
+                  f.columns, f.rows);
+}

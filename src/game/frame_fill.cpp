@@ -40,8 +40,6 @@ Frame frameOf(const Game& game) {
   }
   f.newRank = game.newRank;
   f.themeLevel = game.themeLevel;
-  f.field = game.field.get();
-  f.panels = game.panels.get();
-  f.blocks = game.blocks.get();
+  f.board = game.board;
   return f;
 }

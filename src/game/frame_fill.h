@@ -6,6 +6,5 @@
 
 // What the picture of this moment shows, as far as the game knows it: the
 // caller adds what it knows itself (the frame's level-up, the frame rate,
-// a pause). The record points into the game's board (field, panels,
-// blocks); it is valid until the next tick.
+// a pause). The record holds its own copy of the board.
 Frame frameOf(const Game& game);

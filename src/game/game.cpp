@@ -9,12 +9,14 @@
 #include "game/tick.h"
 #include "platform/fp_environment.h"
 #include "platform/platform.h"
+#include "shared/plain_values.h"
 
-Game::Game() = default;
+bool operator==(const Game& a, const Game& b) { return sameValues(a, b); }
 
-Game::~Game() {
-  releaseRun(*this);
-  scores.clear();
+std::uint64_t stateDigest(const Game& game) {
+  StateDigest digest;
+  addToDigest(digest, game);
+  return digest.value();
 }
 
 std::unique_ptr<Game> createGame(const GameOptions& options) {
@@ -35,28 +37,15 @@ std::unique_ptr<Game> createGame(const GameOptions& options) {
   return game;
 }
 
-void releaseRun(Game& game) {
-  game.panels.reset();
-  game.blocks.reset();
-  game.chainGroups.reset();
-  game.field.reset();
-  game.replayCursor = 0;
-  game.replay.clear();
-}
-
 void resetRun(Game& game) {
-  releaseRun(game);
   game.themeLevel = -1;
-  game.field = std::make_unique<Field>();
-  game.panels = std::make_unique<PanelHolder>();
-  growGrid(*game.field, *game.panels, 4, 6);
-  game.blocks = std::make_unique<BlockHolder>();
-  game.chainGroups = std::make_unique<List<ChainGroup>>();
+  game.board = Board{};
+  growGrid(game.board, 4, 6);
   game.replay.assign(1, ReplayEvent{});
   game.replayCursor = 0;
   for (int& hold : game.keyHold) hold = 0;
   for (int& count : game.kindBlocks) count = 0;
-  game.field->zoom = 0.08f;
+  game.board.field.zoom = 0.08f;
   game.score = game.shownScore = 0;
   game.chain = game.chainTime = game.chainActive = 0;
   game.level = game.cleared = 0;
@@ -104,13 +93,13 @@ TickOutput runTick(Game& game, const TickCommand& command) {
   if (game.mode == GameMode::Play) {
     trySpawn(game);
     tryLevelUp(game, out);
-    game.panels->update();
+    glideColumnsIn(game.board);
   }
-  stepBlocks(*game.blocks, *game.field, *game.panels);
+  stepBlocks(game.board);
   scoreChains(game, out);
-  const float c = game.field->cellSize;
-  game.field->viewX = static_cast<float>(7.0 * c);
-  game.field->viewY = static_cast<float>(-(game.field->rows - 1) * static_cast<double>(c));
-  game.field->viewZ = 0;
+  Field& field = game.board.field;
+  const float c = field.cellSize;
+  field.viewX = static_cast<float>(7.0 * c);
+  field.viewY = static_cast<float>(-(field.rows - 1) * static_cast<double>(c));
   return out;
 }

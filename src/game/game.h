@@ -1,17 +1,17 @@
-// The one game record: it owns the run and the presentation objects and
-// fixes the order of every per-tick operation.
+// The one game record: the whole state of the game as a plain value (copies
+// are independent; equal ones tick on alike), and the order of every
+// per-tick operation.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "board/chain_group.h"
-#include "board/character.h"
-#include "board/field.h"
-#include "board/list.h"
+#include "board/board.h"
 #include "game/score_types.h"
+#include "shared/panel_sheet_layout.h"
 
 enum class GameMode : int { Title = 0, Play = 1, GameOver = 2 };
 
@@ -84,24 +84,33 @@ struct Game {
   int themeLevel = -1;
   // 1 once "END GAME" or Esc at the title asked to quit; never cleared.
   int quitRequested = 0;
-  // The run: the grid of panels, the blocks, the groups that chain, and the
-  // board geometry and pace. Rebuilt by resetRun; null only after releaseRun.
-  std::unique_ptr<PanelHolder> panels;
-  std::unique_ptr<BlockHolder> blocks;
-  std::unique_ptr<List<ChainGroup>> chainGroups;
-  std::unique_ptr<Field> field;
+  // The run: the board geometry and pace, the grid, the blocks and the
+  // groups that chain. Rebuilt by resetRun.
+  Board board;
   // Where "score.dat" and "replay.dat" live: the player's save folder
   // (platform::gameFolders), or the folder a tool (the simulator's --dir) chose.
   std::string saveFolder;
   // Make saveFolder (mode 0700) on the first save when it is missing: the
   // player's own folder of an installed game.
   bool createSaveFolder = false;
-
-  Game();
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-  ~Game();  // releases the run, then the hiscores
 };
+
+// The fields that make two games the same state, in the digest's order.
+// Where the game saves is not part of its state.
+inline auto fieldsOf(const Game& g) {
+  return std::tie(g.mode, g.modeTicks, g.replaying, g.menuCursor, g.menuItemY, g.replayExists, g.mouseX, g.mouseY,
+                  g.playTicks, g.nextSpawnTick, g.nextLevelAt, g.spawnCount, g.spawnKind, g.score, g.shownScore,
+                  g.newRank, g.scores, g.replay, g.replayCursor, g.chain, g.chainTimeBase, g.chainTime,
+                  g.chainActive, g.level, g.cleared, g.kindCount, g.blockCount, g.stackedCount, g.fullTicks, g.heat,
+                  g.overheatTicks, g.keyHold, g.lastActionHold, g.escapeLatch, g.kindBlocks, g.themeLevel,
+                  g.quitRequested, g.board);
+}
+// The same state, bit for bit (the save folder aside).
+bool operator==(const Game& a, const Game& b);
+inline bool operator!=(const Game& a, const Game& b) { return !(a == b); }
+// A 64-bit digest of the state: two builds or two editions that agree on
+// it frame after frame ran the same game.
+std::uint64_t stateDigest(const Game& game);
 
 struct GameOptions {
   // The folder of the hiscore and replay files; empty means the program folder.
@@ -115,8 +124,6 @@ std::unique_ptr<Game> createGame(const GameOptions& options);
 
 // Builds a fresh run (a 4 x 6 grid, no blocks, the new-run pace and theme)
 // in Play mode with an empty recording (a replay's events are loaded by the
-// caller: TickOutput::replayWanted); the hold counters restart. The hiscores, the presentation
-// objects, the action hold and the Esc latch stay.
+// caller: TickOutput::replayWanted); the hold counters restart. The
+// hiscores, the action hold and the Esc latch stay.
 void resetRun(Game& game);
-// Frees the run's objects (panels, blocks, groups, field, replay).
-void releaseRun(Game& game);

@@ -57,10 +57,10 @@ void leaveGameOver(Game& game, TickOutput& out) {
   out.musicRestart = true;
   game.mode = GameMode::Title;
   game.modeTicks = 0;
-  for (List<Block>* b = game.blocks->head->next.get(); b; b = b->next.get()) {
-    if (b->state == BlockState::Active) {
-      b->state = BlockState::Clearing;
-      b->timer = 0;
+  for (Block& b : game.board.blocks) {
+    if (b.state == BlockState::Active) {
+      b.state = BlockState::Clearing;
+      b.timer = 0;
     }
   }
 }

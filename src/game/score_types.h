@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <tuple>
 
 struct ScoreEntry {
   std::int32_t score = 0;
@@ -17,3 +18,6 @@ struct ReplayEvent {
 
 static_assert(sizeof(ScoreEntry) == 8, "score.dat records are 8 bytes");
 static_assert(sizeof(ReplayEvent) == 8, "replay.dat records are 8 bytes");
+
+inline auto fieldsOf(const ScoreEntry& e) { return std::tie(e.score, e.level); }
+inline auto fieldsOf(const ReplayEvent& e) { return std::tie(e.frame, e.keys, e.reserved); }

@@ -31,14 +31,14 @@ void trySpawn(Game& game) {
   const bool bomb = n % 100 == 94;
   const int kind = tenth ? scarcestKind(game) : game.spawnKind;
 
-  if (!spawnBlock(*game.blocks, *game.field, kind, bomb ? 1 : 0)) {
+  if (!spawnBlock(game.board, kind, bomb)) {
     game.nextSpawnTick += 1;  // the spawn cell is taken: try again next tick
     return;
   }
   if (!tenth && !bomb) game.spawnKind = (game.spawnKind + 1) % game.kindCount;
 
   float factor = kRhythm[n % 16];
-  const Field& field = *game.field;
+  const Field& field = game.board.field;
   // A sparse board at the higher levels is fed twice as fast.
   if (game.level > 5 && game.blockCount <= static_cast<int>(field.rows * field.columns * 0.3)) {
     factor = static_cast<float>(static_cast<double>(factor) * 0.5f);
@@ -50,7 +50,7 @@ void trySpawn(Game& game) {
 void tryLevelUp(Game& game, TickOutput& out) {
   if (game.cleared < game.nextLevelAt) return;
   const int L = game.level;  // the level being left
-  Field& field = *game.field;
+  Field& field = game.board.field;
 
   game.nextLevelAt += clearsToLeaveLevel(L);
 
@@ -63,7 +63,7 @@ void tryLevelUp(Game& game, TickOutput& out) {
   // while the falls get shorter.
   if (L != 0 && L % 5 == 0) {
     field.spawnInterval = static_cast<float>(static_cast<double>(field.spawnInterval) * 1.5f);
-    if (field.columns < kMaxColumns) growGrid(field, *game.panels, 1, 0);
+    if (field.columns < kMaxColumns) growGrid(game.board, 1, 0);
     field.slideSpeed = static_cast<float>(static_cast<double>(field.slideSpeed) / 1.5f);
     field.fallSteps = field.fallSteps - 2 > kMinFallSteps ? field.fallSteps - 2 : kMinFallSteps;
     field.gravity = static_cast<float>(2.0 * static_cast<double>(field.cellSize) /

@@ -9,7 +9,7 @@
 
 #include "game/game.h"
 #include "game/score_types.h"
-#include "render/frame.h"
+#include "shared/level_up_event.h"
 #include "shared/sound_effect_id.h"
 
 // Everything the player fed one tick.

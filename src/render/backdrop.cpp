@@ -36,14 +36,6 @@ int floorDiv(int a, int m) { return (a - floorMod(a, m)) / m; }
 
 float mul(double a, double b) { return static_cast<float>(a * b); }
 
-// The first panel at (column, row), walking from the first panel.
-const Panel* referencePanel(const PanelHolder& panels, int column, int row) {
-  for (const List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
-    if (p->column == column && p->row == row) return p;
-  }
-  return nullptr;
-}
-
 void drawQuadFan(DrawStream& gl) { gl.drawArrays(GL_TRIANGLE_FAN, 0, 4); }
 
 // The scanline colours: left edge (1, 1, 1, alpha), right edge (rightGrey,
@@ -188,16 +180,16 @@ void Renderer::drawScanlines() const {
   const float c = static_cast<float>(0.1f + static_cast<double>(0.1f) * a * a);
   float colours[200 * 4];
   colourScanlines(colours, a, c);
-  gl.vertexPointer(3, scanlineMesh->vertices.get());
+  gl.vertexPointer(3, scanlineMesh.vertices.data());
   gl.colorPointer(colours);
-  gl.drawElements(GL_TRIANGLES, 300, scanlineMesh->indices.get());
+  gl.drawElements(GL_TRIANGLES, 300, scanlineMesh.indices.data());
 }
 
 void Renderer::drawCrosses(const Frame& frame) const {
   DrawStream& gl = draw();
   CrossPlacement crosses[2];
   crossPlacements(frame, spinAngle, crosses);
-  gl.vertexPointer(3, crossMesh->vertices.get());
+  gl.vertexPointer(3, crossMesh.vertices.data());
   for (const CrossPlacement& cross : crosses) {
     gl.pushMatrix();
     gl.translate(cross.x, cross.y, 0);
@@ -211,14 +203,15 @@ void Renderer::drawCrosses(const Frame& frame) const {
 
 void Renderer::drawBoardBands(const Frame& frame) const {
   DrawStream& gl = draw();
-  const Field* field = frame.field;
-  if (!field) return;
-  const float s = field->zoom;
-  const float cx = field->viewX;
-  const float cy = field->viewY;
+  if (!frame.board) return;
+  const Board& board = *frame.board;
+  const Field& field = board.field;
+  const float s = field.zoom;
+  const float cx = field.viewX;
+  const float cy = field.viewY;
   // Row 1 and the bottom row of column 0 place the bands; the grid always has them.
-  const Panel* p1 = frame.panels ? referencePanel(*frame.panels, 0, 1) : nullptr;
-  const Panel* pn = frame.panels ? referencePanel(*frame.panels, 0, field->rows - 1) : nullptr;
+  const Panel* p1 = cellAt(board, 0, 1);
+  const Panel* pn = cellAt(board, 0, field.rows - 1);
 
   gl.vertexPointer(3, screenQuad);
   if (p1) {
@@ -252,7 +245,7 @@ void Renderer::drawBoardBands(const Frame& frame) const {
 
 void Renderer::drawGauge(const Frame& frame, const Panel& p1, const Panel& pn) const {
   DrawStream& gl = draw();
-  const Field& field = *frame.field;
+  const Field& field = frame.board->field;
   const float s = field.zoom;
   // Gauge track, rising from the foot of column 0 over the first 60 ticks.
   gl.vertexPointer(3, barQuad);

@@ -6,9 +6,48 @@
 #include <cmath>
 
 #include "board/block_rules.h"
-#include "board/character.h"
 #include "board/field.h"
 #include "render/draw_stream.h"
+
+BoardMeshes::BoardMeshes()
+    : square{1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1, 0},
+      halfSquare{0, 1, 0, -1, 1, 0, -1, -1, 0, 0, -1, 0},
+      outline{0, 1, 2, 3, 0},
+      ring{0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0},
+      strips{} {
+  for (int strip = 0; strip < kPanelSheetStrips; ++strip) stripCoordinates(strip, strips[strip]);
+}
+
+void stripCoordinates(int strip, float uv[4 * 2]) {
+  // The 0.01 inset keeps the neighbouring strips from bleeding in.
+  const float left = static_cast<float>((static_cast<float>(strip) + 0.01f) / static_cast<double>(kPanelSheetStrips));
+  const float right = static_cast<float>((static_cast<float>(strip) + 0.99f) / static_cast<double>(kPanelSheetStrips));
+  const float corners[8] = {right, 0, left, 0, left, 1, right, 1};
+  for (int i = 0; i < 8; ++i) uv[i] = corners[i];
+}
+
+void ringShape(float vertices[8 * 3], float inner, float outer) {
+  const float corners[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  for (int i = 0; i < 4; ++i) {
+    float* in = &vertices[3 * i];
+    float* out = &vertices[3 * (i + 4)];
+    in[0] = corners[i][0] * inner;
+    in[1] = corners[i][1] * inner;
+    in[2] = 0;
+    out[0] = corners[i][0] * outer;
+    out[1] = corners[i][1] * outer;
+    out[2] = 0;
+  }
+}
+
+int blockStrip(const Block& block) { return block.bomb ? kStripBomb : block.colourKind + kStripFirstKind; }
+
+void blockColour(const Block& block, float colour[4]) {
+  const int kind = block.colourKind;
+  const bool known = kind >= 0 && kind < kKindCount;
+  for (int c = 0; c < 3; ++c) colour[c] = known ? static_cast<float>(kKindColours[kind][c]) : 0.0f;
+  colour[3] = known ? 1.0f : 0.0f;
+}
 
 namespace {
 
@@ -30,33 +69,35 @@ void blockDrawPosition(const Block& block, float& x, float& y) {
 
 float unitClamp(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
-// The panel's face, with the holder's vertices current.
-void drawPanel(DrawStream& gl, const Panel& panel) {
-  gl.texCoordPointer(panel.texCoords.get());
+// The cell's face, with the square's vertices current.
+void drawPanel(DrawStream& gl, const BoardMeshes& meshes, const Panel& panel) {
+  gl.texCoordPointer(meshes.strips[panel.row == 0 ? kStripTopRow : kStripCell]);
   gl.pushMatrix();
-  gl.translate(static_cast<float>(static_cast<double>(panel.x) + panel.offsetX),
-               static_cast<float>(static_cast<double>(panel.y) + panel.offsetY),
-               static_cast<float>(static_cast<double>(panel.z) + panel.offsetZ));
+  gl.translate(static_cast<float>(static_cast<double>(panel.x) + panel.offsetX), panel.y, 0);
   gl.scale(panel.scale, panel.scale, panel.scale);
   gl.color(1, 1, 1, 0.95f);
-  drawFan(gl, panel.indices.get());
+  drawFan(gl, meshes.outline);
   gl.popMatrix();
 }
 
 }  // namespace
 
-void drawBlock(DrawStream& gl, const Block& block) {
+void drawBlock(DrawStream& gl, const BoardMeshes& meshes, const Block& block) {
   if (block.state == BlockState::Gone) return;
   const bool clearing = block.state == BlockState::Clearing;
   const float t = clearing ? unitClamp(static_cast<float>(block.timer / static_cast<double>(kClearingTicks))) : 0.0f;
-  const std::uint16_t* fan = block.indices.get();
+  const std::uint16_t* fan = meshes.outline;
 
-  gl.vertexPointer(3, block.vertices.get());
-  gl.texCoordPointer(block.texCoords.get());
+  gl.vertexPointer(3, meshes.square);
+  // A kind the sheet has no strip for gets the place the strips' spacing gives it.
+  const int strip = blockStrip(block);
+  float offSheet[4 * 2];
+  if (strip < 0 || strip >= kPanelSheetStrips) stripCoordinates(strip, offSheet);
+  gl.texCoordPointer(strip < 0 || strip >= kPanelSheetStrips ? offSheet : meshes.strips[strip]);
   gl.pushMatrix();
   float drawX, drawY;
   blockDrawPosition(block, drawX, drawY);
-  gl.translate(drawX, drawY, block.z);
+  gl.translate(drawX, drawY, 0);
   gl.scale(block.scale, block.scale, block.scale);
 
   // Face: a bomb-hit block fades faster than a normal clear.
@@ -90,10 +131,12 @@ void drawBlock(DrawStream& gl, const Block& block) {
     // The ring widens out of the block edge as it fades.
     float ring[8 * 3];
     ringShape(ring, std::max(mul(2, t), 1.0f), static_cast<float>(1 + static_cast<double>(mul(t, t))));
-    gl.color(mul(0.6f, block.colour[0]), mul(0.6f, block.colour[1]), mul(0.6f, block.colour[2]),
-              static_cast<float>(1 - static_cast<double>(t)));
+    float colour[4];
+    blockColour(block, colour);
+    gl.color(mul(0.6f, colour[0]), mul(0.6f, colour[1]), mul(0.6f, colour[2]),
+             static_cast<float>(1 - static_cast<double>(t)));
     gl.vertexPointer(3, ring);
-    gl.drawElements(GL_TRIANGLES, 24, block.ringIndices);
+    gl.drawElements(GL_TRIANGLES, 24, meshes.ring);
     gl.enable(GL_TEXTURE_2D);
     gl.enableClientState(GL_TEXTURE_COORD_ARRAY);
     gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -118,32 +161,30 @@ void drawBlock(DrawStream& gl, const Block& block) {
   gl.popMatrix();
 }
 
-void drawPanels(DrawStream& gl, const PanelHolder& panels) {
+void drawPanels(DrawStream& gl, const BoardMeshes& meshes, const std::vector<Panel>& cells) {
   gl.enableClientState(GL_VERTEX_ARRAY);
-  gl.vertexPointer(3, panels.vertices.get());
-  for (const List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) drawPanel(gl, *p);
+  gl.vertexPointer(3, meshes.square);
+  for (const Panel& p : cells) drawPanel(gl, meshes, p);
 
-  // Flaps after every panel, all sharing the half-square mesh and the flap strip.
-  gl.vertexPointer(3, panels.flapMesh->vertices.get());
-  gl.texCoordPointer(panels.texCoords.get());
+  // Flaps after every cell, all sharing the half-square mesh and the flap strip.
+  gl.vertexPointer(3, meshes.halfSquare);
+  gl.texCoordPointer(meshes.strips[kStripFlap]);
   gl.color(1, 1, 1, 1);
-  for (const List<Panel>* panel = panels.head->next.get(); panel; panel = panel->next.get()) {
-    const Panel& p = *panel;
-    if (p.hasFlap == 0) continue;
+  for (const Panel& p : cells) {
+    if (!p.hasFlap) continue;
     gl.pushMatrix();
     // The bottom-right corner of the cell.
     gl.translate(static_cast<float>(static_cast<double>(p.x) + p.scale + p.offsetX),
-                 static_cast<float>(static_cast<double>(p.y) - p.scale + p.offsetY),
-                 static_cast<float>(static_cast<double>(p.z) + p.offsetZ));
+                 static_cast<float>(static_cast<double>(p.y) - p.scale), 0);
     gl.rotate(p.flapAngle, 0, 0, 1);
     gl.scale(mul(2, p.scale), mul(0.2f, p.scale), 0);
-    gl.drawElements(GL_TRIANGLE_FAN, 5, panels.flapMesh->indices.get());
+    gl.drawElements(GL_TRIANGLE_FAN, 5, meshes.outline);
     gl.popMatrix();
   }
 }
 
-void drawBlocks(DrawStream& gl, const BlockHolder& blocks) {
+void drawBlocks(DrawStream& gl, const BoardMeshes& meshes, const std::vector<Block>& blocks) {
   gl.enableClientState(GL_VERTEX_ARRAY);
-  gl.vertexPointer(3, blocks.vertices.get());
-  for (const List<Block>* b = blocks.head->next.get(); b; b = b->next.get()) drawBlock(gl, *b);
+  gl.vertexPointer(3, meshes.square);
+  for (const Block& b : blocks) drawBlock(gl, meshes, b);
 }

@@ -34,13 +34,16 @@ void Renderer::drawBoard(const Frame& frame) const {
   DrawStream& gl = draw();
   // Board units mapped by the field's zoom around its view centre.
   gl.color(0, 0, 0, 1);
-  if (const Field* field = frame.field) {
-    gl.scale(field->zoom, field->zoom, 1);
-    gl.translate(-field->viewX, -field->viewY, 0);
+  if (!frame.board) {
+    gl.bindTexture(panelTexture);
+    return;
   }
+  const Board& board = *frame.board;
+  gl.scale(board.field.zoom, board.field.zoom, 1);
+  gl.translate(-board.field.viewX, -board.field.viewY, 0);
   gl.bindTexture(panelTexture);
-  if (frame.panels && frame.mode != FrameMode::Title) drawPanels(gl, *frame.panels);
-  if (frame.blocks) drawBlocks(gl, *frame.blocks);
+  if (frame.mode != FrameMode::Title) drawPanels(gl, boardMeshes, board.cells);
+  drawBlocks(gl, boardMeshes, board.blocks);
 }
 
 void Renderer::drawOverCrosses(const Frame& frame) const {
@@ -98,7 +101,7 @@ bool Renderer::drawFromPicturesUnderCrosses(const Frame& frame, const platform::
         gl.flush();
       }
       // The state the crosses leave.
-      gl.vertexPointer(3, crossMesh->vertices.get());
+      gl.vertexPointer(3, crossMesh.vertices.data());
       gl.color(1, 1, 1, crosses[1].alpha);
       drawOverCrosses(frame);
       gl.flush();
@@ -132,12 +135,12 @@ void Renderer::copyCross(const CrossPlacement& cross, std::uint32_t texture) con
   const double halfHeight = static_cast<double>(clientHeight) / clientWidth;
   for (int i = 0; i < 14; ++i) {
     double placed[2];
-    placeCrossVertex(cross, &crossMesh->vertices[3 * i], placed);
+    placeCrossVertex(cross, &crossMesh.vertices[3 * i], placed);
     texCoords[2 * i] = static_cast<float>(0.5 + placed[0] / 2);
     texCoords[2 * i + 1] = static_cast<float>(0.5 - placed[1] / (2 * halfHeight));
   }
   gl.bindTexture(texture);
-  gl.vertexPointer(3, crossMesh->vertices.get());
+  gl.vertexPointer(3, crossMesh.vertices.data());
   gl.texCoordPointer(texCoords);
   gl.pushMatrix();
   gl.translate(cross.x, cross.y, 0);

@@ -1,9 +1,13 @@
 // Everything one picture shows, filled by the game once per frame and only
-// read by the renderer: the renderer knows nothing else of the game.
+// read by the renderer: the renderer knows nothing else of the game. A
+// frame is a snapshot of values: it holds no pointer into the game, so it
+// outlives the tick, may cross a thread and copies cheaply.
 #pragma once
 
-#include "board/character.h"
-#include "board/field.h"
+#include <optional>
+
+#include "board/board.h"
+#include "shared/level_up_event.h"
 
 // What the screen shows: the title menu, a run, or the finished run.
 enum class FrameMode : int { Title = 0, Play = 1, GameOver = 2 };
@@ -16,10 +20,6 @@ struct FrameScoreRow {
 
 // The number of hiscore rows the title shows.
 constexpr int kFrameScoreRows = 5;
-
-// No flash, or a level-up that started this frame (with or without its
-// "LEVEL UP" flash): the last level-up of the frame counts.
-enum class LevelUpEvent : int { None = 0, Quiet = 1, Flash = 2 };
 
 // The options overlay (F2), as the player's settings stand.
 constexpr int kOptionRows = 10;  // music, effects, scale, fullscreen, then the six keys
@@ -69,8 +69,6 @@ struct Frame {
   // The finished run shown could not be written to the player's files:
   // GAME OVER says "NOT SAVED".
   bool notSaved = false;
-  // The board; null pointers draw no board. Not owned; valid while drawing.
-  const Field* field = nullptr;
-  const PanelHolder* panels = nullptr;
-  const BlockHolder* blocks = nullptr;
+  // The board as the tick left it; none draws no board.
+  std::optional<Board> board;
 };

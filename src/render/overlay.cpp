@@ -53,7 +53,7 @@ void Renderer::drawOverlay(const Frame& frame) const {
     gl.rotate(-spinAngle, 0, 0, 1);
     gl.scale(0.1f, 0.1f, 1);
     gl.color(1, 1, 1, static_cast<float>(static_cast<double>(0.15f) * f));
-    gl.vertexPointer(3, crossMesh->vertices.get());
+    gl.vertexPointer(3, crossMesh.vertices.data());
     gl.drawArrays(GL_TRIANGLE_FAN, 0, 14);
     gl.popMatrix();
 

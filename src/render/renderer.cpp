@@ -23,8 +23,9 @@ constexpr float kCross[14 * 3] = {
     0.2f, -0.2f, 0, 1, -0.2f, 0,    1, 0.2f, 0,      0.2f, 0.2f, 0,
 };
 
-void buildScanlines(Character& mesh) {
-  mesh.create(200, 300);
+void buildScanlines(Mesh& mesh) {
+  mesh.vertices.assign(200 * 3, 0.0f);
+  mesh.indices.assign(300, 0);
   for (int i = 0; i < 100; ++i) {
     const float y = static_cast<float>(static_cast<double>(0.02f) * i - 1);
     float* left = &mesh.vertices[3 * i];
@@ -100,13 +101,11 @@ Renderer::Renderer(const std::string& dataFolder, bool reportFailures)
   // Asked before the first frame: a frame drawn into the texture would not
   // be in the back buffer where tests and pictures read it.
   pictureOnTheCpu_ = software_ && platform::picturesPresentable();
-  scanlineMesh = makeCharacter();
-  crossMesh = makeCharacter();
   setBackdropTheme(kDefaultEdge, kDefaultMiddle, kDefaultEdge);
-  crossMesh->create(14, 14);
-  for (int i = 0; i < 14 * 3; ++i) crossMesh->vertices[i] = kCross[i];
+  crossMesh.vertices.assign(kCross, kCross + 14 * 3);
+  crossMesh.indices.assign(14, 0);
   spinAngle = 0;
-  buildScanlines(*scanlineMesh);
+  buildScanlines(scanlineMesh);
   levelUpCountdown = 0;
   levelUpDuration = 90;
   createTexture(*stream_, fontTexture, MinFilter::Linear, dataFolder, "font.png", reportFailures);
@@ -115,8 +114,6 @@ Renderer::Renderer(const std::string& dataFolder, bool reportFailures)
 }
 
 Renderer::~Renderer() {
-  scanlineMesh.reset();
-  crossMesh.reset();
   const GLuint textures[3] = {fontTexture, fontTextureSharp, panelTexture};
   glDeleteTextures(3, textures);
 }
@@ -231,7 +228,7 @@ void Renderer::prepareTexturedDraws(const Frame& frame) const {
 void Renderer::advance(const Frame& frame) {
   stepTheme(frame);
   // The crosses turn with the speed at which blocks slide.
-  const float slideSpeed = frame.field ? frame.field->slideSpeed : 0.0f;
+  const float slideSpeed = frame.board ? frame.board->field.slideSpeed : 0.0f;
   spinAngle = static_cast<float>(spinAngle - static_cast<float>(6.0 * static_cast<double>(slideSpeed)));
   if (spinAngle < 0) spinAngle = static_cast<float>(spinAngle + 360.0);
   // A level-up of this frame starts the flash (the run's first shows none);

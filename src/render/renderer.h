@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "board/character.h"
 #include "platform/view_fit.h"
+#include "render/board_draw.h"
 #include "render/frame.h"
+#include "render/mesh.h"
 
 struct CrossPlacement;
 class DrawStream;
@@ -84,8 +85,9 @@ class Renderer {
   std::uint32_t panelTexture = 0;      // the panel sheet
   int levelUpDuration = 90;  // frames
   int levelUpCountdown = 0;  // frames left of the flash, this one included; 0 none
-  std::unique_ptr<Character> scanlineMesh;  // 50 stripes, 200 vertices, 300 indices
-  std::unique_ptr<Character> crossMesh;     // a plus sign, a fan of 14 vertices
+  Mesh scanlineMesh;  // 50 stripes, 200 vertices, 300 indices
+  Mesh crossMesh;     // a plus sign, a fan of 14 vertices
+  BoardMeshes boardMeshes;  // the square, the flap, the ring and the sheet's strips
   float spinAngle = 0;  // degrees, rotation of the backdrop crosses
 
  private:

@@ -6,30 +6,28 @@
 #include <gtest/gtest.h>
 
 #include "board/block_rules.h"
-#include "board/field.h"
+#include "board/board.h"
 #include "board/sweep.h"
 
-struct Board {
-  Field field;
-  PanelHolder panels;
-  BlockHolder blocks;
-  Board() { growGrid(field, panels, 4, 6); }
+struct BareBoard : Board {
+  BareBoard() {
+    growGrid(*this, 4, 6);
+    // Room enough that the blocks a test places stay where its references
+    // point, until a sweep removes some.
+    blocks.reserve(64);
+  }
 
-  Panel& panel(int column, int row) { return *findPanel(panels, column, row); }
+  Panel& panel(int column, int row) { return *cellAt(*this, column, row); }
 
   // A block at the centre of cell (column, row).
-  Block& place(int column, int row, int kind = 0, int bomb = 0) {
-    List<Block>* block = spawnBlock(blocks, field, kind, bomb);
+  Block& place(int column, int row, int kind = 0, bool bomb = false) {
+    Block* block = spawnBlock(*this, kind, bomb);
     EXPECT_NE(block, nullptr);
     block->x = static_cast<float>(2.0 * column);
     block->y = static_cast<float>(-2.0 * row);
-    locateBlock(panels, *block);
+    locateBlock(*this, *block);
     return *block;
   }
-  void step() { stepBlocks(blocks, field, panels); }
-  int count() {
-    int n = 0;
-    for (List<Block>* b = blocks.head->next.get(); b; b = b->next.get()) ++n;
-    return n;
-  }
+  void step() { stepBlocks(*this); }
+  int count() const { return static_cast<int>(blocks.size()); }
 };

@@ -11,23 +11,22 @@
 namespace {
 
 TEST(BlockRules, SpawnIsRefusedWhileTheSpawnCellIsTaken) {
-  Board board;
-  List<Block>* first = spawnBlock(board.blocks, board.field, 1, 0);
+  BareBoard board;
+  Block* first = spawnBlock(board, 1, false);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(board.blocks.cursor, first);
   EXPECT_FLOAT_EQ(first->x, -20.0f);
   EXPECT_FLOAT_EQ(first->y, 0.0f);
   EXPECT_EQ(first->column, -10);
   EXPECT_EQ(first->kind, 1);
   EXPECT_EQ(first->state, BlockState::Active);
-  EXPECT_EQ(spawnBlock(board.blocks, board.field, 0, 0), nullptr);
+  EXPECT_EQ(spawnBlock(board, 0, false), nullptr);
 
   board.step();  // one slide step to the right: column -9
   EXPECT_FLOAT_EQ(first->x, static_cast<float>(-20.0f + 1.0f / 12.0f));
   EXPECT_EQ(first->column, -9);
-  List<Block>* bomb = spawnBlock(board.blocks, board.field, 0, 1);
+  Block* bomb = spawnBlock(board, 0, true);
   ASSERT_NE(bomb, nullptr);
-  EXPECT_EQ(bomb->bomb, 1);
+  EXPECT_TRUE(bomb->bomb);
 }
 
 TEST(BlockRules, LocateFindsTheFirstPanelOrTruncatesTowardZero) {
@@ -49,14 +48,14 @@ TEST(BlockRules, LocateFindsTheFirstPanelOrTruncatesTowardZero) {
       {-19.9f, 0.5f, false, -9, 0},
       {9.5f, -4.0f, false, 4, 2},   // right of the grid
   };
-  Board board;
-  List<Block>* block = spawnBlock(board.blocks, board.field, 0, 0);
+  BareBoard board;
+  Block* block = spawnBlock(board, 0, false);
   for (const Case& c : cases) {
     block->x = c.x;
     block->y = c.y;
-    locateBlock(board.panels, *block);
+    locateBlock(board, *block);
     SCOPED_TRACE(testing::Message() << "at " << c.x << "," << c.y);
-    EXPECT_EQ(block->panel != nullptr, c.onPanel);
+    EXPECT_EQ(block->inCell, c.onPanel);
     EXPECT_EQ(block->column, c.column);
     EXPECT_EQ(block->row, c.row);
   }
@@ -65,29 +64,29 @@ TEST(BlockRules, LocateFindsTheFirstPanelOrTruncatesTowardZero) {
 TEST(BlockRules, AnOpenTopRowCellCapturesFromAQuarterBeforeToAHalfPastItsCentre) {
   struct Case {
     float x;
-    int openBelow;
+    bool openBelow;
     bool slides;
   };
   const Case cases[] = {
-      {-0.26f, 1, true}, {-0.25f, 1, false}, {0.0f, 1, false}, {0.5f, 1, false},
-      {0.51f, 1, true},  {0.0f, 0, true},    // a closed flap carries it on
+      {-0.26f, true, true}, {-0.25f, true, false}, {0.0f, true, false}, {0.5f, true, false},
+      {0.51f, true, true},  {0.0f, false, true},    // a closed flap carries it on
   };
   for (const Case& c : cases) {
-    Board board;
+    BareBoard board;
     Block& block = board.place(0, 0);
     block.x = c.x;
     board.panel(0, 0).openBelow = c.openBelow;
-    moveBlock(board.field, block);
+    moveBlock(board, block);
     SCOPED_TRACE(testing::Message() << "x " << c.x << " openBelow " << c.openBelow);
     EXPECT_EQ(block.vx == board.field.slideSpeed, c.slides);
-    EXPECT_EQ(block.airborne, 1);
+    EXPECT_TRUE(block.airborne);
   }
 }
 
 TEST(BlockRules, AFallFromRestCoversOneCellSizeInFallSteps) {
   for (int steps : {24, 12, 5}) {
     SCOPED_TRACE(steps);
-    Board board;
+    BareBoard board;
     board.field.fallSteps = steps;
     board.field.gravity = static_cast<float>(2.0 / (steps * (steps + 1.0)));
     Block& block = board.place(2, 1);
@@ -95,7 +94,7 @@ TEST(BlockRules, AFallFromRestCoversOneCellSizeInFallSteps) {
     EXPECT_GT(block.y, -3.0f + 1e-3f);
     board.step();
     EXPECT_NEAR(block.y, -3.0f, 1e-5f);
-    EXPECT_EQ(block.airborne, 1);
+    EXPECT_TRUE(block.airborne);
     EXPECT_FLOAT_EQ(block.x, 4.0f);  // held in its column
   }
 }
@@ -103,7 +102,7 @@ TEST(BlockRules, AFallFromRestCoversOneCellSizeInFallSteps) {
 TEST(BlockRules, AFallingBlockComesToRestExactlyOnePitchAboveTheBlockBelow) {
   for (bool fallerFirst : {false, true}) {
     SCOPED_TRACE(fallerFirst ? "faller first in the list" : "resting block first");
-    Board board;
+    BareBoard board;
     Block* faller = nullptr;
     Block* base = nullptr;
     if (fallerFirst) {
@@ -124,7 +123,7 @@ TEST(BlockRules, AFallingBlockComesToRestExactlyOnePitchAboveTheBlockBelow) {
       }
     }
     EXPECT_EQ(landings, 1);
-    EXPECT_EQ(faller->airborne, 0);
+    EXPECT_FALSE(faller->airborne);
     EXPECT_EQ(faller->y, -8.0f);
     EXPECT_EQ(faller->x, 2.0f);
     EXPECT_EQ(faller->row, 4);
@@ -136,15 +135,15 @@ TEST(BlockRules, AFallingBlockComesToRestExactlyOnePitchAboveTheBlockBelow) {
 TEST(BlockRules, ABlockEnteringTheCellAboveABombBlastsACross) {
   // Every cell of the grid holds a resting block; the bomb sits in row 1 of
   // column 1 and the falling block comes down into the top-row cell above it.
-  for (int flapOpen : {1, 0}) {
+  for (bool flapOpen : {true, false}) {
     SCOPED_TRACE(flapOpen ? "flap released" : "flap held closed");
-    Board board;
+    BareBoard board;
     Block* dropper = nullptr;
     Block* bomb = nullptr;
     for (int c = 0; c < 4; ++c) {
       for (int r = 0; r < 6; ++r) {
         const bool isBomb = c == 1 && r == 1;
-        Block& b = board.place(c, r, 2, isBomb ? 1 : 0);
+        Block& b = board.place(c, r, 2, isBomb);
         if (c == 1 && r == 0) dropper = &b;
         if (isBomb) bomb = &b;
       }
@@ -159,51 +158,51 @@ TEST(BlockRules, ABlockEnteringTheCellAboveABombBlastsACross) {
                   {1, 2}, {1, 3}, {1, 4}, {1, 5},  // its column below the top row
                   {2, 0}, {0, 0}, {0, 2}, {2, 2}}; // its diagonal neighbours
     }
-    for (List<Block>* b = board.blocks.head->next.get(); b; b = b->next.get()) {
-      const bool hit = expected.count({b->column, b->row}) != 0;
-      SCOPED_TRACE(testing::Message() << "cell " << b->column << "," << b->row);
-      EXPECT_EQ(b->state, hit ? BlockState::Clearing : BlockState::Active);
-      EXPECT_EQ(b->bombHit, hit ? 1 : 0);
+    for (const Block& b : board.blocks) {
+      const bool hit = expected.count({b.column, b.row}) != 0;
+      SCOPED_TRACE(testing::Message() << "cell " << b.column << "," << b.row);
+      EXPECT_EQ(b.state, hit ? BlockState::Clearing : BlockState::Active);
+      EXPECT_EQ(b.bombHit, hit);
     }
     EXPECT_EQ(bomb->kind, flapOpen ? 3 : 2);  // the bomb takes the kind of the block above
   }
 }
 
 TEST(BlockRules, BlastCellTouchesOnlyTheFirstBlockOfACellAndOnlyIfActive) {
-  Board board;
-  EXPECT_FALSE(blastCell(board.blocks, 2, 3));  // empty cell
+  BareBoard board;
+  EXPECT_FALSE(blastCell(board, 2, 3));  // empty cell
 
   Block& first = board.place(2, 3);
   Block& second = board.place(2, 3);
   first.state = BlockState::Gone;
-  EXPECT_FALSE(blastCell(board.blocks, 2, 3));
+  EXPECT_FALSE(blastCell(board, 2, 3));
   EXPECT_EQ(second.state, BlockState::Active);
 
   first.state = BlockState::Active;
   first.timer = 17;
-  EXPECT_TRUE(blastCell(board.blocks, 2, 3));
+  EXPECT_TRUE(blastCell(board, 2, 3));
   EXPECT_EQ(first.state, BlockState::Clearing);
   EXPECT_EQ(first.timer, 0);
-  EXPECT_EQ(first.bombHit, 1);
+  EXPECT_TRUE(first.bombHit);
   EXPECT_EQ(second.state, BlockState::Active);
 }
 
 TEST(BlockRules, ClearingEndsAfterThirtyTicksAndTheCeilingReflects) {
-  Board board;
+  BareBoard board;
   Block& block = board.place(0, 5);
   block.state = BlockState::Clearing;
   block.timer = 0;
-  for (int t = 0; t < 30; ++t) moveBlock(board.field, block);
+  for (int t = 0; t < 30; ++t) moveBlock(board, block);
   EXPECT_EQ(block.state, BlockState::Clearing);
-  moveBlock(board.field, block);
+  moveBlock(board, block);
   EXPECT_EQ(block.state, BlockState::Gone);
   EXPECT_EQ(block.timer, 0);
 
   // On the lift there is no gravity: the speed is kept until the ceiling.
-  Block& lifted = *spawnBlock(board.blocks, board.field, 0, 0);
+  Block& lifted = *spawnBlock(board, 0, false);
   lifted.y = 0.9f;
   lifted.vy = 0.25f;
-  moveBlock(board.field, lifted);
+  moveBlock(board, lifted);
   EXPECT_EQ(lifted.y, 1.0f);
   EXPECT_EQ(lifted.vy, -0.25f);
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/block_rules.h"
-#include "board/field.h"
+#include "board/board.h"
 #include "board/sweep.h"
 #include "game/chains.h"
 #include "game/flaps.h"
@@ -26,23 +26,27 @@ class BoardFixture : public ::testing::Test {
   void SetUp() override {
     game = createGame(GameOptions{dir.path(), false});
     game->mode = GameMode::Play;
+    // Room enough that the blocks a test places stay where its references
+    // point, until a sweep removes some.
+    game->board.blocks.reserve(64);
   }
 
-  Field& field() { return *game->field; }
+  Board& board() { return game->board; }
+  Field& field() { return game->board.field; }
   Panel& panel(int column, int row) {
-    List<Panel>* p = findPanel(*game->panels, column, row);
+    Panel* p = cellAt(board(), column, row);
     EXPECT_NE(p, nullptr) << column << "," << row;
     return *p;
   }
 
   // A block at rest at the centre of cell (column, row).
-  Block& place(int column, int row, int kind, int bomb = 0) {
-    List<Block>* block = spawnBlock(*game->blocks, field(), kind, bomb);
+  Block& place(int column, int row, int kind, bool bomb = false) {
+    Block* block = spawnBlock(board(), kind, bomb);
     EXPECT_NE(block, nullptr);
     const float s = field().cellSize;
     block->x = static_cast<float>(2.0 * column * s);
     block->y = static_cast<float>(-2.0 * row * s);
-    locateBlock(*game->panels, *block);
+    locateBlock(board(), *block);
     return *block;
   }
 
@@ -51,7 +55,7 @@ class BoardFixture : public ::testing::Test {
   void tick(int action = -1) {
     if (action >= 0) flapAction(*game, action);
     floors();
-    stepBlocks(*game->blocks, field(), *game->panels);
+    stepBlocks(board());
     chains();
   }
   // The floor update and the chain pass alone, their sounds kept for takeSounds.
@@ -81,9 +85,5 @@ class BoardFixture : public ::testing::Test {
     return out;
   }
 
-  int blockCountOnBoard() {
-    int n = 0;
-    for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) ++n;
-    return n;
-  }
+  int blockCountOnBoard() { return static_cast<int>(board().blocks.size()); }
 };

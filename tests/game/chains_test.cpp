@@ -11,18 +11,15 @@ using Sounds = std::vector<SoundEffectId>;
 class Chains : public BoardFixture {
  protected:
   // A group as the sweep leaves it; one member keeps it from being pruned.
-  ChainGroup& group(int length, int pending, float reach) {
-    ChainGroup& g = *game->chainGroups->append();
-    g.members = 1;
-    g.length = length;
-    g.pending = pending;
-    g.reach = reach;
-    return g;
+  // Returns its index.
+  std::size_t group(int length, int pending, float reach) {
+    board().groups.push_back(ChainGroup{1, length, pending, reach});
+    return board().groups.size() - 1;
   }
 
   bool anyClearing() {
-    for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) {
-      if (b->state != BlockState::Active) return true;
+    for (const Block& b : board().blocks) {
+      if (b.state != BlockState::Active) return true;
     }
     return false;
   }
@@ -40,11 +37,11 @@ class Chains : public BoardFixture {
 
   // A block hanging `above` units over the centre of cell (column, row),
   // falling.
-  Block& drop(int column, int row, float above, int kind, int bomb = 0) {
+  Block& drop(int column, int row, float above, int kind, bool bomb = false) {
     Block& b = place(column, row, kind, bomb);
     b.y = static_cast<float>(b.y + static_cast<double>(above));
-    b.airborne = 1;
-    locateBlock(*game->panels, b);
+    b.airborne = true;
+    locateBlock(board(), b);
     return b;
   }
 };
@@ -76,7 +73,7 @@ TEST_F(Chains, ScoringFollowsTheChainRules) {
     game->chainTimeBase = 108;
     game->chain = c.chain;
     game->chainTime = c.chainTime;
-    ChainGroup& g = group(c.length, c.pending, c.reach);
+    const ChainGroup& g = board().groups[group(c.length, c.pending, c.reach)];
     chains();
     EXPECT_EQ(game->score, c.points);
     EXPECT_EQ(game->chain, c.chainAfter);
@@ -123,9 +120,7 @@ TEST_F(Chains, ThreeInARowClearOnTheTickAfterTheThirdLandsAndAreRemovedThirtyTic
   EXPECT_EQ(game->score, 0);
 
   tick();
-  for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) {
-    EXPECT_EQ(b->state, BlockState::Clearing);
-  }
+  for (const Block& b : board().blocks) EXPECT_EQ(b.state, BlockState::Clearing);
   // Three links of a first clear reaching column 2: 300 points and
   // (4 * 0.01 + 1) * 60 = 62 ticks, less this tick.
   EXPECT_EQ(game->score, 300);
@@ -193,7 +188,8 @@ TEST_F(Chains, TheFillTurnsRightBeforeLeft) {
 
 TEST_F(Chains, BombsAndTheTopRowNeverJoin) {
   struct Placed {
-    int column, row, kind, bomb;
+    int column, row, kind;
+    bool bomb;
   };
   struct Case {
     const char* what;
@@ -204,11 +200,11 @@ TEST_F(Chains, BombsAndTheTopRowNeverJoin) {
     bool ground;
   };
   const Case cases[] = {
-      {"a bomb between two blocks of its kind", false, {{0, 5, 0, 0}, {1, 5, 0, 1}, {2, 5, 0, 0}},
-       {2, 4, 0, 0}, 1.0f, true},
-      {"a landing bomb", false, {{0, 5, 0, 0}, {1, 5, 0, 0}}, {2, 5, 0, 1}, 1.0f, true},
-      {"another kind", false, {{0, 5, 0, 0}, {1, 5, 0, 0}}, {2, 5, 1, 0}, 1.0f, true},
-      {"three waiting on the top row", true, {{3, 0, 0, 0}, {2, 0, 0, 0}}, {1, 0, 0, 0}, 0.0f, false},
+      {"a bomb between two blocks of its kind", false, {{0, 5, 0, false}, {1, 5, 0, true}, {2, 5, 0, false}},
+       {2, 4, 0, false}, 1.0f, true},
+      {"a landing bomb", false, {{0, 5, 0, false}, {1, 5, 0, false}}, {2, 5, 0, true}, 1.0f, true},
+      {"another kind", false, {{0, 5, 0, false}, {1, 5, 0, false}}, {2, 5, 1, false}, 1.0f, true},
+      {"three waiting on the top row", true, {{3, 0, 0, false}, {2, 0, 0, false}}, {1, 0, 0, false}, 0.0f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -226,7 +222,7 @@ TEST_F(Chains, BombsAndTheTopRowNeverJoin) {
 }
 
 TEST_F(Chains, ABombHoldsTheChainOpenAndItsVictimsDoNotCount) {
-  Block& bomb = place(1, 5, 0, 1);
+  Block& bomb = place(1, 5, 0, true);
   Block& rowMate = place(3, 5, 1);
   Block& faller = drop(1, 3, 0.0f, 1);
   for (int t = 0; t < 100 && bomb.state == BlockState::Active; ++t) tick();
@@ -244,6 +240,29 @@ TEST_F(Chains, ABombHoldsTheChainOpenAndItsVictimsDoNotCount) {
   EXPECT_EQ(blockCountOnBoard(), 0);
   EXPECT_EQ(game->cleared, 0);
   EXPECT_EQ(game->score, 0);
+}
+
+// Groups no block counted go, as a list drops them: of two in a row the
+// second waits a tick. The blocks keep the groups they had, whatever went
+// before them.
+TEST_F(Chains, EmptiedGroupsGoAndTheBlocksKeepTheirOwn) {
+  Block& member = place(2, 5, 0);
+  const std::size_t first = group(5, 0, 0);
+  const std::size_t second = group(2, 0, 0);  // right behind it
+  board().groups[first].members = board().groups[second].members = 0;  // no block counted them
+  member.group = static_cast<int>(group(7, 0, 0));
+  chains();
+  ASSERT_EQ(board().groups.size(), 2u);
+  EXPECT_EQ(board().groups[0].length, 2);
+  ASSERT_EQ(member.group, 1);
+  EXPECT_EQ(board().groups[1].length, 7);
+  EXPECT_EQ(game->chainActive, 1) << "an emptied group with links still counts until it goes";
+
+  board().groups[1].members = 1;  // counted again, as the block rules do
+  chains();
+  ASSERT_EQ(board().groups.size(), 1u);
+  ASSERT_EQ(member.group, 0);
+  EXPECT_EQ(board().groups[0].length, 7);
 }
 
 TEST_F(Chains, BlocksAreCountedOnlyInPlay) {

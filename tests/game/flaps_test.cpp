@@ -17,8 +17,8 @@ class Flaps : public BoardFixture {
  protected:
   std::vector<Panel*> flaps() {
     std::vector<Panel*> out;
-    for (List<Panel>* p = game->panels->head->next.get(); p; p = p->next.get()) {
-      if (p->hasFlap) out.push_back(p);
+    for (Panel& p : board().cells) {
+      if (p.hasFlap) out.push_back(&p);
     }
     return out;
   }
@@ -95,7 +95,7 @@ TEST_F(Flaps, BlocksOnTheTopRowHeatMoreTheLowerTheyHang) {
     for (float hang : c.hangs) {
       Block& b = place(column++, 0, 0);
       b.y = hang;
-      locateBlock(*game->panels, b);
+      locateBlock(board(), b);
     }
     flapAction(*game, 1);
     EXPECT_EQ(game->heat, c.heatAfter) << c.hangs.size() << " blocks from " << c.hangs[0];
@@ -108,19 +108,19 @@ TEST_F(Flaps, ABlockUnderAFlapKeepsItStill) {
   for (int t = 0; t < 30; ++t) flapAction(*game, 1);
   EXPECT_EQ(game->heat, 3 * 30);
   EXPECT_EQ(panel(2, 0).flapAngle, 90.0f);
-  EXPECT_EQ(panel(2, 0).flapOpen, 1);
+  EXPECT_TRUE(panel(2, 0).flapOpen);
   EXPECT_EQ(panel(1, 0).flapAngle, 0.0f);
   for (int t = 0; t < 9; ++t) flapAction(*game, 0);
   EXPECT_EQ(game->heat, 90 - 3 * 15);  // only the three moving flaps cool
 }
 
 TEST_F(Flaps, ReleasedFlapsDropAnArrivingBlockIntoTheFirstColumn) {
-  Block& block = *spawnBlock(*game->blocks, field(), 1, 0);
+  Block& block = *spawnBlock(board(), 1, false);
   for (int t = 0; t < 1000 && !block.landed; ++t) {
     takeSounds();
     tick(0);
   }
-  ASSERT_EQ(block.landed, 1);
+  ASSERT_TRUE(block.landed);
   EXPECT_EQ(takeSounds(), Sounds{SoundEffectId::Ground});
   EXPECT_EQ(block.column, 0);
   EXPECT_EQ(block.row, 5);
@@ -133,14 +133,14 @@ TEST_F(Flaps, WithEveryFlapClosedBlocksQueueBackToTheSpawnCell) {
   int refusedInARow = 0;
   for (int t = 0; t < 1500; ++t) {
     if (t % 40 == 0) {
-      refusedInARow = spawnBlock(*game->blocks, field(), t / 40 % 2, 0) ? 0 : refusedInARow + 1;
+      refusedInARow = spawnBlock(board(), t / 40 % 2, false) ? 0 : refusedInARow + 1;
     }
     tick();
   }
   EXPECT_GE(refusedInARow, 10);
 
   std::vector<Block*> queue;
-  for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) queue.push_back(b);
+  for (Block& b : board().blocks) queue.push_back(&b);
   std::sort(queue.begin(), queue.end(), [](Block* a, Block* b) { return a->x > b->x; });
   ASSERT_GE(queue.size(), 14u);
   EXPECT_FLOAT_EQ(queue[0]->x, 6.0f);  // the centre of the last column
@@ -152,7 +152,7 @@ TEST_F(Flaps, WithEveryFlapClosedBlocksQueueBackToTheSpawnCell) {
     EXPECT_EQ(queue[i]->y, 0.0f);
     // The four on the grid wait at rest at their cell centres.
     if (i < 4) {
-      EXPECT_EQ(queue[i]->airborne, 0);
+      EXPECT_FALSE(queue[i]->airborne);
     }
   }
   EXPECT_EQ(queue.back()->column, -10);
@@ -183,8 +183,8 @@ TEST_F(Flaps, TheFullFieldCountRestartsWhenTheFieldIsNoLongerFull) {
   };
   const Case cases[] = {
       {"a chain group is running", [](Game& g, Block&) { g.chainActive = 1; }},
-      {"a block leaves the count", [](Game&, Block& b) { b.airborne = 1; }},
-      {"a bomb rests in row 1", [](Game&, Block& b) { b.bomb = 1; }},
+      {"a block leaves the count", [](Game&, Block& b) { b.airborne = true; }},
+      {"a bomb rests in row 1", [](Game&, Block& b) { b.bomb = true; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -192,7 +192,7 @@ TEST_F(Flaps, TheFullFieldCountRestartsWhenTheFieldIsNoLongerFull) {
     fillBelowTopRow();
     for (int t = 0; t < 50; ++t) floors();
     ASSERT_EQ(game->fullTicks, 50);
-    c.disturb(*game, *findBlock(*game->blocks, 0, 1));
+    c.disturb(*game, *findBlock(board(), 0, 1));
     floors();
     EXPECT_EQ(game->fullTicks, 0);
   }
@@ -238,30 +238,27 @@ TEST_F(Flaps, AnyActionPatternKeepsTheBoardSound) {
   for (int t = 0; t < 20000; ++t) {
     if (next() % 16 == 0) action = action ? 0 : 1 + static_cast<int>(next() % 60);
     const bool late = t >= 10000;
-    const int bomb = spawned % 13 == 12 && t < 15000 ? 1 : 0;
-    if (t % (late ? 8 : 25) == 0 && spawnBlock(*game->blocks, field(), spawned % (late ? 5 : 3), bomb)) {
+    const bool bomb = spawned % 13 == 12 && t < 15000;
+    if (t % (late ? 8 : 25) == 0 && spawnBlock(board(), spawned % (late ? 5 : 3), bomb)) {
       spawned += 1;
     }
-    if (t % 5000 == 4999) growGrid(field(), *game->panels, 1, 0);
+    if (t % 5000 == 4999) growGrid(board(), 1, 0);
     tick(action);
     wasFull = wasFull || game->stackedCount >= (field().rows - 1) * field().columns;
     game->fullTicks = 0;  // stay in Play
 
     ASSERT_GE(game->heat, 0);
     ASSERT_LE(game->heat, 6000);
-    std::set<const ChainGroup*> groups;
-    for (List<ChainGroup>* g = game->chainGroups->next.get(); g; g = g->next.get()) groups.insert(g);
+    const int groups = static_cast<int>(board().groups.size());
     int count = 0;
     const double bottom = -2.0 * (field().rows - 1) - 1.0;
-    for (List<Block>* b = game->blocks->head->next.get(); b; b = b->next.get()) {
+    for (const Block& b : board().blocks) {
       ++count;
-      ASSERT_TRUE(std::isfinite(b->x) && std::isfinite(b->y)) << "tick " << t;
-      ASSERT_LE(b->y, 1.0f) << "tick " << t;
-      ASSERT_GE(b->y, bottom) << "tick " << t;
-      ASSERT_LE(b->x, 2.0 * (field().columns - 1) + 1.0) << "tick " << t;
-      if (b->group) {
-        ASSERT_EQ(groups.count(b->group), 1u) << "tick " << t;
-      }
+      ASSERT_TRUE(std::isfinite(b.x) && std::isfinite(b.y)) << "tick " << t;
+      ASSERT_LE(b.y, 1.0f) << "tick " << t;
+      ASSERT_GE(b.y, bottom) << "tick " << t;
+      ASSERT_LE(b.x, 2.0 * (field().columns - 1) + 1.0) << "tick " << t;
+      ASSERT_TRUE(b.group == kNoGroup || (b.group >= 0 && b.group < groups)) << "tick " << t;
     }
     ASSERT_LE(count, field().columns * field().rows + 20) << "tick " << t;
   }

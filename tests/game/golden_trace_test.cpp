@@ -9,6 +9,7 @@
 //   MORVANDEL_GOLDEN_SIM='node build-web/morvandel-sim.js' build/tests_game --gtest_filter='GoldenTrace.*'
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -116,6 +117,23 @@ TEST(GoldenTrace, FixedScriptsGiveTheRecordedTracesAndFiles) {
     EXPECT_EQ(got.replay, ref->second.replay) << "replay.dat changed";
   }
   if (record) test::writeText(kGolden + "references.txt", recorded);
+}
+
+// The simulator checked (another build's, or this one's again) prints the
+// digest lines of this build's simulator for the longest golden run: the
+// whole state agrees frame by frame, not only the traced part of it.
+TEST(GoldenTrace, TheLiveRunHasThisBuildsDigestEveryFrame) {
+  const char* other = std::getenv("MORVANDEL_GOLDEN_SIM");
+  const std::string sim = other ? other : MORVANDEL_SIM;
+  const std::string args = " --keys " + quoted(kGolden + "live.keys") + " --digest --frames 37700";
+  TempDir mine, theirs;
+  test::OutputSummary expected, got;
+  ASSERT_EQ(test::runCommand(std::string(MORVANDEL_SIM) + " --dir " + quoted(mine.path()) + args, expected), 0);
+  ASSERT_EQ(test::runCommand(sim + " --dir " + quoted(theirs.path()) + args, got), 0) << sim;
+  std::uint64_t lineBytes = 0;  // a line a frame: "N ", 16 digits, the line end
+  for (int frame = 1; frame <= 37700; ++frame) lineBytes += std::to_string(frame).size() + 18;
+  EXPECT_EQ(expected.bytes, lineBytes);
+  EXPECT_TRUE(got == expected) << "the digests differ; last lines " << got.lastLine << " and " << expected.lastLine;
 }
 
 }  // namespace

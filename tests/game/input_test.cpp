@@ -183,8 +183,9 @@ TEST(Input, GameOverTapReturnsToTitleAndClearsTheBoard) {
     h.tap(kSpace, 2);
     h.game->mode = GameMode::GameOver;
     h.game->modeTicks = 0;
-    List<Block>* active = h.game->blocks->head->append();
-    active->timer = 17;
+    const std::size_t active = h.game->board.blocks.size();
+    h.game->board.blocks.emplace_back();
+    h.game->board.blocks[active].timer = 17;
     h.ticks(0, 3);
     h.ticks(kEnter, hold);
     const bool tap = hold < 30;
@@ -194,8 +195,9 @@ TEST(Input, GameOverTapReturnsToTitleAndClearsTheBoard) {
     EXPECT_EQ(h.game->modeTicks, 0) << "set by the mode machine after the tick's increment";
     EXPECT_EQ(h.game->replaying, 0);
     // The block rules of the same tick may already have moved the clearing on.
-    EXPECT_EQ(active->state, BlockState::Clearing);
-    EXPECT_LE(active->timer, 1);
+    ASSERT_GT(h.game->board.blocks.size(), active);
+    EXPECT_EQ(h.game->board.blocks[active].state, BlockState::Clearing);
+    EXPECT_LE(h.game->board.blocks[active].timer, 1);
   }
 }
 

@@ -14,7 +14,11 @@ using test::Lcg;
 
 void checkBounds(const Game& g) {
   ASSERT_TRUE(g.mode == GameMode::Title || g.mode == GameMode::Play || g.mode == GameMode::GameOver);
-  ASSERT_TRUE(g.panels && g.blocks && g.chainGroups && g.field && !g.replay.empty());
+  ASSERT_FALSE(g.replay.empty());
+  ASSERT_EQ(g.board.cells.size(), static_cast<std::size_t>(g.board.field.columns * g.board.field.rows));
+  for (const Block& b : g.board.blocks) {
+    ASSERT_TRUE(b.group == kNoGroup || (b.group >= 0 && static_cast<std::size_t>(b.group) < g.board.groups.size()));
+  }
   ASSERT_LE(g.shownScore, g.score);
   ASSERT_GE(g.heat, 0);
   ASSERT_LE(g.heat, 6000);
@@ -24,7 +28,7 @@ void checkBounds(const Game& g) {
   ASSERT_LE(g.menuCursor, 3);
   ASSERT_GE(g.kindCount, 2);
   ASSERT_LE(g.kindCount, 5);
-  ASSERT_LE(g.field->columns, 8);
+  ASSERT_LE(g.board.field.columns, 8);
   for (int hold : g.keyHold) {
     ASSERT_GE(hold, 0);
     ASSERT_LE(hold, 60);

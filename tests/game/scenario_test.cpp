@@ -216,6 +216,39 @@ TEST(Scenario, ReplayCheckerNeedsAReplayFile) {
   EXPECT_NE(run.stderrText.find("replay.dat"), std::string::npos) << run.stderrText;
 }
 
+// --digest: one line a frame, the frame and 16 hex digits of the state. The
+// same keys give the same lines; keys that differ from some frame on part
+// the digests from that frame on, and not before.
+TEST(Scenario, DigestLinesFollowTheStateFrameByFrame) {
+  const std::string tapAt10 = "10 1\n12 0\n40 2\n90 0\n";
+  const std::string tapAt10HoldLater = "10 1\n12 0\n40 2\n120 0\n";
+  TempDir first, again, other;
+  const test::SimRun a = runSim(first, tapAt10, "--digest --frames 300");
+  const test::SimRun b = runSim(again, tapAt10, "--digest --frames 300");
+  const test::SimRun c = runSim(other, tapAt10HoldLater, "--digest --frames 300");
+  ASSERT_EQ(a.status, 0) << a.stderrText;
+  ASSERT_EQ(a.lines.size(), 300u);
+  for (std::size_t i = 0; i < a.lines.size(); ++i) {
+    const std::string& line = a.lines[i];
+    const std::string frame = std::to_string(i + 1) + " ";
+    ASSERT_EQ(line.rfind(frame, 0), 0u) << line;
+    ASSERT_EQ(line.size(), frame.size() + 16) << line;
+    EXPECT_EQ(line.find_first_not_of("0123456789abcdef", frame.size()), std::string::npos) << line;
+  }
+  EXPECT_EQ(a.lines, b.lines);
+  ASSERT_EQ(c.lines.size(), 300u);
+  for (std::size_t i = 0; i < 300; ++i) {
+    const int frame = static_cast<int>(i) + 1;
+    if (frame < 90) {
+      EXPECT_EQ(a.lines[i], c.lines[i]) << "frame " << frame;
+    } else if (frame <= 120) {
+      EXPECT_NE(a.lines[i], c.lines[i]) << "frame " << frame;  // the hold and its heat differ
+    }
+  }
+  // A title left alone still changes (its ticks count), so no two frames match.
+  EXPECT_NE(a.lines[0].substr(2), a.lines[1].substr(2));
+}
+
 // Like the game: the usage on stdout and a clean exit, with nothing run.
 TEST(Scenario, HelpPrintsTheUsage) {
   for (const char* flag : {"--help", "-h", "--frames 5 --help"}) {
@@ -241,6 +274,7 @@ TEST(Scenario, BadArgumentsAndScriptsExitWithOneLine) {
       {"", "--shot 5", "--shot needs FRAME:FILE.png"},
       {"", "--shot 0:x.png", "--shot needs FRAME:FILE.png"},
       {"", "--shot 4:a.png --shot 4:b.png", "--shot names frame 4 twice"},
+      {"", "--trace --digest", "--trace and --digest print different lines"},
       {"", "--keys /nonexistent/keys.txt", "cannot read key script"},
       {"", "--dir /nonexistent/folder", "no such folder"},
       {"1 1\n# fine\n2 nope\n", "", "line 3: bad key mask 'nope'"},

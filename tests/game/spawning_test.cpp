@@ -11,18 +11,14 @@ namespace {
 
 using test::GameHarness;
 
-int blocksOnBoard(const Game& game) {
-  int n = 0;
-  for (const List<Block>* b = game.blocks->head->next.get(); b; b = b->next.get()) ++n;
-  return n;
-}
+int blocksOnBoard(const Game& game) { return static_cast<int>(game.board.blocks.size()); }
 
 // Runs one due spawn with the spawn cell free; returns the new block.
 const Block* spawnNow(Game& game) {
-  game.blocks->head->destroyAfter();
+  game.board.blocks.clear();
   game.playTicks = game.nextSpawnTick;
   trySpawn(game);
-  return game.blocks->head->next.get();
+  return game.board.blocks.empty() ? nullptr : &game.board.blocks.front();
 }
 
 TEST(Spawning, NothingBeforeTheSpawnTick) {
@@ -50,7 +46,7 @@ TEST(Spawning, KindRotationTenthAndBombSpawns) {
     ASSERT_EQ(g.spawnCount, n);
     const Block* b = spawnNow(g);
     ASSERT_NE(b, nullptr) << n;
-    EXPECT_EQ(b->bomb, n % 100 == 94 ? 1 : 0) << n;
+    EXPECT_EQ(b->bomb, n % 100 == 94) << n;
     if (n % 10 == 9) {
       EXPECT_EQ(b->kind, 2) << n;
     } else {
@@ -87,7 +83,7 @@ TEST(Spawning, TenthSpawnScansFromTheRotationAndKeepsTies) {
 TEST(Spawning, RhythmOfSixteen) {
   GameHarness h;
   Game& g = *h.game;
-  g.field->spawnInterval = 108.0f;
+  g.board.field.spawnInterval = 108.0f;
   const int gaps[16] = {108, 108, 108, 54, 108, 108, 54, 54, 108, 27, 108, 54, 54, 27, 54, 108};
   for (int n = 0; n < 48; ++n) {
     const int before = g.nextSpawnTick;
@@ -95,7 +91,7 @@ TEST(Spawning, RhythmOfSixteen) {
     EXPECT_EQ(g.nextSpawnTick - before, gaps[n % 16]) << n;
   }
   // Truncation toward zero of interval times factor.
-  g.field->spawnInterval = 97.2f;
+  g.board.field.spawnInterval = 97.2f;
   g.spawnCount = 9;
   const int before = g.nextSpawnTick;
   spawnNow(g);
@@ -115,8 +111,8 @@ TEST(Spawning, SparseBoardAboveLevelFiveSpawnsTwiceAsFast) {
     GameHarness h;
     Game& g = *h.game;
     g.level = c.level;
-    g.field->columns = c.columns;
-    g.field->spawnInterval = 100.0f;
+    g.board.field.columns = c.columns;
+    g.board.field.spawnInterval = 100.0f;
     g.blockCount = c.blockCount;
     spawnNow(g);
     EXPECT_EQ(g.nextSpawnTick, c.gap) << c.level << " " << c.columns << " " << c.blockCount;
@@ -159,7 +155,7 @@ TEST(LevelUp, ProgressionTable) {
     TickOutput ignored;
     tryLevelUp(g, ignored);
     ASSERT_EQ(g.level, level);
-    const Field& f = *g.field;
+    const Field& f = g.board.field;
     if (row->level != level) continue;
     EXPECT_EQ(g.nextLevelAt, row->nextLevelAt) << level;
     EXPECT_NEAR(f.spawnInterval, row->spawnInterval, 0.0005) << level;
@@ -175,18 +171,16 @@ TEST(LevelUp, ProgressionTable) {
   }
   EXPECT_EQ(row, std::end(rows));
   // The grid really grew: one panel per cell.
-  int panels = 0;
-  for (const List<Panel>* p = g.panels->head->next.get(); p; p = p->next.get()) ++panels;
-  EXPECT_EQ(panels, 8 * 6);
+  EXPECT_EQ(g.board.cells.size(), 8u * 6u);
   // fallSteps stops at 3, kinds at 5, columns at 8.
   for (int level = 27; level <= 80; ++level) {
     g.cleared = g.nextLevelAt;
     TickOutput ignored;
     tryLevelUp(g, ignored);
   }
-  EXPECT_EQ(g.field->fallSteps, 3);
+  EXPECT_EQ(g.board.field.fallSteps, 3);
   EXPECT_EQ(g.kindCount, 5);
-  EXPECT_EQ(g.field->columns, 8);
+  EXPECT_EQ(g.board.field.columns, 8);
   EXPECT_EQ(g.chainTimeBase, 66);
 }
 

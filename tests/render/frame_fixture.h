@@ -31,8 +31,8 @@ class FrameTest : public GlTest {
     game_ = &session_->game();
     ASSERT_TRUE(session_->renderer());
     // The view centre of a 4 x 6 grid with cell size 1, as the ticks set it.
-    game_->field->viewX = 7;
-    game_->field->viewY = -5;
+    game_->board.field.viewX = 7;
+    game_->board.field.viewY = -5;
     game_->mode = GameMode::Play;
     game_->playTicks = 200;  // past the "START" message
   }
@@ -52,15 +52,13 @@ class FrameTest : public GlTest {
   int framesPerSecond = 0;  // the HUD's count in draw()'s frames
 
   void placePanels() {
-    for (List<Panel>* p = game().panels->head->next.get(); p; p = p->next.get()) p->offsetX = 0;
+    for (Panel& p : game().board.cells) p.offsetX = 0;
   }
 
-  List<Block>& addBlock(float x, float y, BlockState state, int timer, int bombHit = 0) {
-    List<Block>& b = *game().blocks->head->append();
-    b.build();
-    b.scale = game().field->cellSize;
-    setKind(b, 0);
-    setBlockTexture(b);
+  Block& addBlock(float x, float y, BlockState state, int timer, bool bombHit = false) {
+    game().board.blocks.emplace_back();
+    Block& b = game().board.blocks.back();
+    b.scale = game().board.field.cellSize;
     b.x = x;
     b.y = y;
     b.state = state;

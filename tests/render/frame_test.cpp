@@ -223,7 +223,7 @@ TEST_F(Frame, BlockFacesFadeByStateAndAGoneBlockDrawsNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    game().blocks = std::make_unique<BlockHolder>();
+    game().board.blocks.clear();
     addBlock(10, -4, c.state, c.timer, c.bombHit);
     draw();
     EXPECT_TRUE(near(viewPixel(vx, vy), c.want[0], c.want[1], c.want[2]));
@@ -245,6 +245,26 @@ TEST_F(Frame, ClearingRingWidensOutOfTheBlockEdgeInTheKindsColour) {
   EXPECT_TRUE(near(viewPixel(0.24 + 0.125, vy), under[0] / 255.0, under[1] / 255.0, under[2] / 255.0, 1));
 }
 
+// A frame is a snapshot: drawn after the game has moved on (here, its board
+// emptied and its flaps shut), a copy of it still shows its own moment.
+TEST_F(Frame, AFrameDrawnLaterShowsTheMomentItWasTaken) {
+  const double vx = 0.24 + 0.1156, vy = 0.09;  // on the clearing ring
+  addBlock(10, -4, BlockState::Clearing, 21);
+  draw();
+  const test::Rgb then = viewPixel(vx, vy);
+  const ::Frame taken = frameOf(game());
+
+  game().board.blocks.clear();
+  for (Panel& p : game().board.cells) p.flapAngle = 0;
+  draw();
+  ASSERT_FALSE(near(viewPixel(vx, vy), then[0] / 255.0, then[1] / 255.0, then[2] / 255.0, 1));
+
+  const ::Frame copy = taken;
+  renderer().spinAngle = 0;
+  renderer().composeFrame(copy);
+  EXPECT_TRUE(near(viewPixel(vx, vy), then[0] / 255.0, then[1] / 255.0, then[2] / 255.0, 0));
+}
+
 TEST_F(Frame, BlocksLeftOfTheLiftAreDrawnRisingUpIt) {
   // Board x -8 is drawn at x -5, 3 units lower: view (-0.96, 0.16).
   addBlock(-8, 0, BlockState::Active, 30);
@@ -253,7 +273,7 @@ TEST_F(Frame, BlocksLeftOfTheLiftAreDrawnRisingUpIt) {
   EXPECT_TRUE(near(viewPixel(-0.96, 0.16), grey, grey, grey));
   EXPECT_FALSE(near(viewPixel(-0.96, 0.40), grey, grey, grey, 10));
   // Right of the lift a block is drawn where it is.
-  game().blocks = std::make_unique<BlockHolder>();
+  game().board.blocks.clear();
   addBlock(-4.9f, 0, BlockState::Active, 30);
   draw();
   EXPECT_TRUE(near(viewPixel(-0.952, 0.40), grey, grey, grey));
@@ -409,11 +429,11 @@ TEST_F(Frame, FlapsLieAlongTheCellFloorWhenClosedAndHangWhenOpen) {
   placePanels();
   // Flap of panel (0, 0): corner at board (1, -1); closed it lies from x -1
   // to 1 at y -1 +- 0.2, open it hangs from y -1 to -3 at x 1 +- 0.2.
-  for (List<Panel>* p = game().panels->head->next.get(); p; p = p->next.get()) p->flapAngle = 0;
+  for (Panel& p : game().board.cells) p.flapAngle = 0;
   draw();
   const test::Rgb closedFloor = viewPixel(-0.56, 0.32);  // board (0, -1)
   const test::Rgb closedSide = viewPixel(-0.48, 0.24);   // board (1, -2)
-  for (List<Panel>* p = game().panels->head->next.get(); p; p = p->next.get()) p->flapAngle = 90;
+  for (Panel& p : game().board.cells) p.flapAngle = 90;
   draw();
   const test::Rgb openFloor = viewPixel(-0.56, 0.32);
   const test::Rgb openSide = viewPixel(-0.48, 0.24);
@@ -493,7 +513,7 @@ TEST_F(Frame, PauseDarkensTheFrozenPictureUnderTheWord) {
   EXPECT_LT(beside[0], 250);
 
   // A paused frame stands: the crosses, the theme and the flash stay put.
-  game().field->slideSpeed = 2;
+  game().board.field.slideSpeed = 2;
   renderer().spinAngle = 10;
   renderer().levelUpCountdown = 50;
   const float colour = renderer().backdropColours[0];

@@ -80,6 +80,13 @@ TEST(WindowsSim, GoldenRunsGiveTheLinuxBuildsTracesAndFiles) {
   }
 }
 
+// The whole state, not only its traced part, agrees frame by frame.
+TEST(WindowsSim, TheLiveGoldenRunHasTheLinuxDigestEveryFrame) {
+  Pair pair;
+  pair.run("live.keys", "--digest --frames 37700");
+  pair.expectSameTrace();
+}
+
 TEST(WindowsSim, DamagedSavesAreReadAsOnLinux) {
   auto records = [](int n) {
     const std::vector<unsigned char> record = {0x10, 0x27, 0, 0, 3, 0, 0, 0};  // 10000 points, level 3

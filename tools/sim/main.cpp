@@ -1,5 +1,6 @@
 // morvandel-sim: runs the real game headless, one frame step per frame with
 // no waiting, driven by a key script; prints the state as JSON lines.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,18 @@ void writeState(const Session& session, FrameReport& report, std::string& line) 
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-// Runs the frames of the script, writing the JSON lines; the exit status.
+// The frame's number and the digest of the game's state after it, in 16
+// hexadecimal digits: the same on every build and edition for the same keys.
+void writeDigest(long long frame, const Game& game) {
+  std::string line = std::to_string(frame) + ' ';
+  const std::uint64_t digest = stateDigest(game);
+  for (int shift = 60; shift >= 0; shift -= 4) line += "0123456789abcdef"[(digest >> shift) & 0xf];
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// Runs the frames of the script, writing the JSON lines (or with --digest
+// the digest lines); the exit status.
 // Stops after the last frame, the frame that asks to quit, or (--replay) the
 // GAME OVER of the replay.
 int runFrames(Session& session, const SimOptions& options, const std::vector<KeyScriptStep>& script, Shots& shots) {
@@ -125,10 +137,19 @@ int runFrames(Session& session, const SimOptions& options, const std::vector<Key
 
     const bool last = frame == options.frames || game.quitRequested != 0 ||
                       (options.replay && replayStarted && game.mode == GameMode::GameOver);
-    if (options.trace || last) writeState(session, report, line);
+    if (options.digest) {
+      writeDigest(frame, game);
+    } else if (options.trace || last) {
+      writeState(session, report, line);
+    }
     if (last) return 0;
   }
-  if (options.frames == 0) writeState(session, report, line);
+  if (options.frames != 0) return 0;
+  if (options.digest) {
+    writeDigest(0, game);
+  } else {
+    writeState(session, report, line);
+  }
   return 0;
 }
 

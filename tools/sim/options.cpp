@@ -47,6 +47,8 @@ bool parseOptions(int argc, char** argv, SimOptions& options, std::string& error
       }
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--digest") {
+      options.digest = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
     } else if (arg == "--replay") {
@@ -66,6 +68,10 @@ bool parseOptions(int argc, char** argv, SimOptions& options, std::string& error
       error = "unknown argument '" + arg + "'";
       return false;
     }
+  }
+  if (options.trace && options.digest) {
+    error = "--trace and --digest print different lines; choose one";
+    return false;
   }
   return true;
 }

@@ -14,6 +14,7 @@ struct SimOptions {
   std::string keysPath;   // key script; empty = nothing is ever pressed
   long long frames = 216000;
   bool trace = false;
+  bool digest = false;    // a state digest line after every frame instead of the JSON
   bool replay = false;
   bool help = false;      // print the usage and stop
   std::vector<Shot> shots;
@@ -24,4 +25,4 @@ bool parseOptions(int argc, char** argv, SimOptions& options, std::string& error
 
 constexpr const char* kUsage =
     "usage: morvandel-sim [--dir DIR] [--keys FILE] [--frames N] [--trace] [--replay] "
-    "[--shot FRAME:FILE.png]... [--help]";
+    "[--shot FRAME:FILE.png]... [--digest] [--help]";

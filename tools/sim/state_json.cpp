@@ -69,10 +69,10 @@ void putField(std::string& out, const Field& f) {
   o.integer("rows", f.rows);
 }
 
-void putFlaps(std::string& out, const PanelHolder& panels) {
+void putFlaps(std::string& out, const std::vector<Panel>& cells) {
   std::vector<const Panel*> flaps;
-  for (const List<Panel>* p = panels.head->next.get(); p; p = p->next.get()) {
-    if (p->hasFlap) flaps.push_back(p);
+  for (const Panel& p : cells) {
+    if (p.hasFlap) flaps.push_back(&p);
   }
   std::stable_sort(flaps.begin(), flaps.end(),
                    [](const Panel* a, const Panel* b) { return a->column < b->column; });
@@ -88,24 +88,24 @@ void putFlaps(std::string& out, const PanelHolder& panels) {
   out += ']';
 }
 
-void putBlocks(std::string& out, const BlockHolder& blocks) {
+void putBlocks(std::string& out, const std::vector<Block>& blocks) {
   out += '[';
   bool first = true;
-  for (const List<Block>* b = blocks.head->next.get(); b; b = b->next.get()) {
+  for (const Block& b : blocks) {
     if (!first) out += ',';
     first = false;
     Object o(out);
-    o.integer("kind", b->kind);
-    o.integer("state", static_cast<int>(b->state));
-    o.integer("bomb", b->bomb);
-    o.integer("bombHit", b->bombHit);
-    o.real("x", b->x);
-    o.real("y", b->y);
-    o.integer("column", b->column);
-    o.integer("row", b->row);
-    o.integer("airborne", b->airborne);
-    o.integer("landed", b->landed);
-    o.integer("timer", b->timer);
+    o.integer("kind", b.kind);
+    o.integer("state", static_cast<int>(b.state));
+    o.integer("bomb", b.bomb);
+    o.integer("bombHit", b.bombHit);
+    o.real("x", b.x);
+    o.real("y", b.y);
+    o.integer("column", b.column);
+    o.integer("row", b.row);
+    o.integer("airborne", b.airborne);
+    o.integer("landed", b.landed);
+    o.integer("timer", b.timer);
   }
   out += ']';
 }
@@ -150,9 +150,9 @@ void appendStateJson(const Game& g, const FrameReport& report, std::string& out)
     }
     hold += ']';
     o.integer("quitRequested", g.quitRequested);
-    putField(o.key("field"), *g.field);
-    putFlaps(o.key("flaps"), *g.panels);
-    putBlocks(o.key("blocks"), *g.blocks);
+    putField(o.key("field"), g.board.field);
+    putFlaps(o.key("flaps"), g.board.cells);
+    putBlocks(o.key("blocks"), g.board.blocks);
     std::string& sounds = o.key("sounds");
     sounds += '[';
     for (std::size_t i = 0; i < report.sounds.size(); ++i) {
