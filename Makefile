@@ -15,7 +15,7 @@ WEB_BUILD := build-web
 WEB_PORT ?= 8000
 WINDOWS_BUILD := build-windows
 
-.PHONY: all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps windows windows-deps
+.PHONY: league all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps windows windows-deps
 
 all: build
 
@@ -40,6 +40,14 @@ GAME_TARGETS := morvandel
 run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
 	./$(BUILD)/morvandel
+
+# The league server on http://$(LEAGUE_LISTEN)/ until stopped: SQLite in the
+# player's data folder, and the browser edition for the table's watch links
+# when $(WEB_BUILD)/site is built (`make web`).
+LEAGUE_LISTEN ?= 127.0.0.1:8080
+league: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target morvandel-league
+	./$(BUILD)/morvandel-league --listen $(LEAGUE_LISTEN) $$(test -d $(WEB_BUILD)/site && echo --site $(WEB_BUILD)/site)
 
 # The whole suite twice: an optimised build and a sanitizer build that
 # stops at the first error. The sanitizer half starts only once the
