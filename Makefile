@@ -43,11 +43,11 @@ run: deps $(BUILD)/CMakeCache.txt
 
 # The league server on http://$(LEAGUE_LISTEN)/ until stopped: SQLite in the
 # player's data folder, and the browser edition for the table's watch links
-# when $(WEB_BUILD)/site is built (`make web`).
+# (the site `make web` builds).
 LEAGUE_LISTEN ?= 127.0.0.1:8080
-league: deps $(BUILD)/CMakeCache.txt
+league: web
 	cmake --build $(BUILD) -j $(JOBS) --target morvandel-league
-	./$(BUILD)/morvandel-league --listen $(LEAGUE_LISTEN) $$(test -d $(WEB_BUILD)/site && echo --site $(WEB_BUILD)/site)
+	./$(BUILD)/morvandel-league --listen $(LEAGUE_LISTEN) --site $(WEB_BUILD)/site
 
 # The whole suite twice: an optimised build and a sanitizer build that
 # stops at the first error. The sanitizer half starts only once the

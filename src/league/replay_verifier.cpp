@@ -49,11 +49,12 @@ bool verifyReplay(const std::vector<ReplayEvent>& events, std::int64_t maxTicks,
       if (tick > 60) return false;
       continue;
     }
+    if (game->playTicks > maxTicks) return false;
     if (game->mode == GameMode::GameOver) {
       run = VerifiedRun{game->score, game->level, game->playTicks};
       return true;
     }
-    if (game->mode != GameMode::Play || game->playTicks > maxTicks) return false;
+    if (game->mode != GameMode::Play) return false;
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 namespace league {
 namespace {
@@ -36,7 +38,7 @@ class SqliteDatabase::Connection : public SqlConnection {
     sqlite3_busy_timeout(db_, kBusyMilliseconds);
     // The log makes a commit one append; NORMAL syncing keeps every
     // commit through a kill of the process (a power cut may lose the last).
-    run("PRAGMA journal_mode=WAL");
+    useWriteAheadLog();
     run("PRAGMA synchronous=NORMAL");
     run("PRAGMA foreign_keys=ON");
   }
@@ -55,7 +57,7 @@ class SqliteDatabase::Connection : public SqlConnection {
     for (;;) {
       const int step = sqlite3_step(statement);
       if (step == SQLITE_DONE) break;
-      if (step != SQLITE_ROW) fail("cannot run a statement");
+      if (step != SQLITE_ROW) fail("cannot run '" + sql.substr(0, 40) + "'");
       SqlRow row;
       const int columns = sqlite3_column_count(statement);
       for (int c = 0; c < columns; ++c) {
@@ -72,6 +74,20 @@ class SqliteDatabase::Connection : public SqlConnection {
  private:
   [[noreturn]] void fail(const std::string& what) {
     throw StoreUnavailable("SQLite: " + what + ": " + sqlite3_errmsg(db_));
+  }
+
+  // The mode is kept in the file, set by whoever opens it first. Changing it
+  // does not wait on the busy handler, so a connection that finds another
+  // at work tries again.
+  void useWriteAheadLog() {
+    for (int waited = 0;; waited += 10) {
+      char* message = nullptr;
+      const int result = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, &message);
+      sqlite3_free(message);
+      if (result == SQLITE_OK) return;
+      if (result != SQLITE_BUSY || waited >= kBusyMilliseconds) fail("cannot use a write-ahead log");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
   }
 
   sqlite3_stmt* prepared(const std::string& sql) {
