@@ -43,6 +43,13 @@ int appliedVersion(SqlConnection& connection) {
 int latestSchemaVersion() { return static_cast<int>(migrations().size()); }
 
 void migrate(SqlConnection& connection, const Dialect& dialect) {
+  // A current schema is only read, so that a server on a read-only replica
+  // starts too.
+  try {
+    if (appliedVersion(connection) == latestSchemaVersion()) return;
+  } catch (const StoreUnavailable&) {
+    // No schema yet (or no database: the transaction below says which).
+  }
   inTransaction(connection, dialect, [&] {
     if (*dialect.migrationLock) connection.run(dialect.migrationLock);
     connection.run("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at BIGINT NOT NULL)");
