@@ -15,7 +15,7 @@ WEB_BUILD := build-web
 WEB_PORT ?= 8000
 WINDOWS_BUILD := build-windows
 
-.PHONY: league all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps windows windows-deps
+.PHONY: league league-bench all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps windows windows-deps
 
 all: build
 
@@ -114,6 +114,12 @@ package: build
 BENCH_REPETITIONS ?= 5
 bench: build
 	./$(BUILD)/morvandel-bench --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
+
+# The league under load: 10,000 runs from 64 clients to each engine, then
+# the same with a kill -9 of the server halfway and a restart.
+league-bench: build
+	./$(BUILD)/league-load --runs 10000 --clients 64
+	./$(BUILD)/league-load --runs 10000 --clients 64 --kill
 
 # Each reader of outside data under libFuzzer for FUZZ_SECONDS.
 fuzz: deps

@@ -1,6 +1,9 @@
 #include "league/league_server.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <ctime>
@@ -51,6 +54,25 @@ bool numberParam(const httplib::Request& req, const char* name, std::int64_t low
   return false;
 }
 
+// The HTTP library listens with a backlog of 5, so a burst of new clients
+// (64 games at once) finds connections dropped. Linux takes a second
+// listen() on a listening socket as a new backlog: the server's socket is
+// the one listening on its port.
+void widenBacklog(int port) {
+  for (int fd = 0; fd < 1024; ++fd) {
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || listening == 0) continue;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+    const std::uint16_t bound = address.ss_family == AF_INET6
+                                    ? reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port
+                                    : reinterpret_cast<const sockaddr_in*>(&address)->sin_port;
+    if (ntohs(bound) == port) listen(fd, SOMAXCONN);
+  }
+}
+
 const Refusal kUnavailable{503, "database_unavailable", "the league's database cannot be reached; try again later"};
 
 }  // namespace
@@ -71,6 +93,9 @@ class LeagueServer::Routes {
     http_.set_read_timeout(limits.timeoutSeconds, 0);
     http_.set_write_timeout(limits.timeoutSeconds, 0);
     http_.set_keep_alive_timeout(std::min(limits.timeoutSeconds, 5));
+    http_.set_keep_alive_max_count(1000);
+    // An answer goes out whole at once, not after the client's delayed ack.
+    http_.set_tcp_nodelay(true);
     http_.set_payload_max_length(limits.maxBodyBytes);
     http_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
       if (!res.body.empty()) return;
@@ -219,6 +244,7 @@ bool LeagueServer::bind(const std::string& host, int port, std::string& error) {
     return false;
   }
   routes_->port = bound;
+  widenBacklog(bound);
   return true;
 }
 

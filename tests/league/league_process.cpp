@@ -72,6 +72,7 @@ void LeagueProcess::kill9() {
 httplib::Client LeagueProcess::client() const {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(120, 0);
+  client.set_tcp_nodelay(true);
   return client;
 }
 

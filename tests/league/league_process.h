@@ -24,6 +24,7 @@ class LeagueProcess {
   LeagueProcess& operator=(const LeagueProcess&) = delete;
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   httplib::Client client() const;
   // What it wrote to stderr so far.
   std::string errors() const;
