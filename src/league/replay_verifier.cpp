@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/game.h"
+#include "game/replay_chooser.h"
 #include "game/tick.h"
 
 namespace league {
@@ -12,15 +13,6 @@ namespace {
 // league's games have none, and a folder that can never exist keeps any
 // file call from touching a real one. A replayed run never saves.
 constexpr const char* kNoSaveFolder = "/proc/self/morvandel-league-keeps-no-saves";
-
-// The title's keys that choose HISCORE REPLAY, tick by tick, as the
-// simulator's --replay presses them: Down marks it, a short Space tap
-// chooses it.
-KeyMask chooserKeys(std::int64_t tick) {
-  if (tick == 1) return keyBit(KeyDown);
-  if (tick == 3) return keyBit(KeySpace);
-  return 0;
-}
 
 // The events as the game holds a loaded replay: behind the head event.
 void loadEvents(Game& game, const std::vector<ReplayEvent>& events) {
@@ -39,7 +31,7 @@ bool verifyReplay(const std::vector<ReplayEvent>& events, std::int64_t maxTicks,
   game->replayExists = 1;
   bool started = false;
   for (std::int64_t tick = 1;; ++tick) {
-    const TickOutput out = runTick(*game, TickCommand{chooserKeys(tick), false, 0, 0});
+    const TickOutput out = runTick(*game, TickCommand{replayChooserKeys(tick), false, 0, 0});
     if (out.replayWanted) {
       loadEvents(*game, events);
       started = true;

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -36,13 +35,14 @@ LeagueProcess::LeagueProcess(const std::vector<std::string>& args) {
     execv(raw[0], raw.data());
     _exit(127);
   }
-  const std::regex listening("serving http://127\\.0\\.0\\.1:([0-9]+)/");
+  const std::string listening = "serving http://127.0.0.1:";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::smatch match;
     const std::string text = fileText(errorsPath);
-    if (std::regex_search(text, match, listening)) {
-      port_ = std::stoi(match[1]);
+    const std::size_t at = text.find(listening);
+    const std::size_t end = at == std::string::npos ? at : text.find('/', at + listening.size());
+    if (end != std::string::npos) {
+      port_ = std::stoi(text.substr(at + listening.size(), end - at - listening.size()));
       return;
     }
     int status = 0;
