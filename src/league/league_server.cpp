@@ -39,12 +39,12 @@ Json runJson(const StoredRun& run) {
               {"time", isoTime(run.createdAt)}};
 }
 
-// A query parameter as a whole number in [low, high]; `fallback` when absent.
+// A query parameter as a whole number in [low, high]; `fallback` when absent or empty.
 bool numberParam(const httplib::Request& req, const char* name, std::int64_t low, std::int64_t high,
                  std::int64_t fallback, std::int64_t& value, Refusal& refusal) {
   value = fallback;
-  if (!req.has_param(name)) return true;
   const std::string text = req.get_param_value(name);
+  if (text.empty()) return true;
   const bool digits = !text.empty() && text.size() <= 12 &&
                       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits) value = std::stoll(text);
@@ -73,6 +73,11 @@ void widenBacklog(int port) {
   }
 }
 
+// Replays at once: --workers, or one per core.
+int replaySlots(const ServerLimits& limits) {
+  return limits.workers > 0 ? limits.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 const Refusal kUnavailable{503, "database_unavailable", "the league's database cannot be reached; try again later"};
 
 }  // namespace
@@ -82,13 +87,12 @@ class LeagueServer::Routes {
   Routes(RunStore& store, const ServerLimits& limits, const std::string& site)
       : store_(store),
         limits_(limits),
-        gate_(limits.workers > 0 ? limits.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))),
+        gate_(replaySlots(limits)),
         rate_(limits.submissionsPerMinute),
         watchable_(!site.empty()) {
-    const int workers = limits.workers > 0 ? limits.workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     // Connections wait on the network in threads of their own; the replays
     // that need a core queue at the gate.
-    const std::size_t threads = static_cast<std::size_t>(workers) * 4 + 64;
+    const std::size_t threads = static_cast<std::size_t>(replaySlots(limits)) * 4 + 64;
     http_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     http_.set_read_timeout(limits.timeoutSeconds, 0);
     http_.set_write_timeout(limits.timeoutSeconds, 0);

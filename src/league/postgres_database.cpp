@@ -114,11 +114,19 @@ PostgresDatabase::~PostgresDatabase() = default;
 const Dialect& PostgresDatabase::dialect() const { return kPostgres; }
 
 std::string PostgresDatabase::describe() const {
-  // The URI's password, if any, stays out of the logs.
-  const std::size_t scheme = uri_.find("://");
-  const std::size_t at = uri_.find('@');
-  if (scheme == std::string::npos || at == std::string::npos) return "PostgreSQL " + uri_;
-  return "PostgreSQL " + uri_.substr(0, scheme + 3) + "..." + uri_.substr(at);
+  // A password, in the user part or as a parameter, stays out of the logs.
+  std::string shown = uri_;
+  const std::size_t scheme = shown.find("://");
+  const std::size_t at = shown.find('@');
+  if (scheme != std::string::npos && at != std::string::npos && at > scheme) {
+    shown = shown.substr(0, scheme + 3) + "..." + shown.substr(at);
+  }
+  const std::size_t password = shown.find("password=");
+  if (password != std::string::npos) {
+    const std::size_t end = shown.find('&', password);
+    shown = shown.substr(0, password) + "password=..." + (end == std::string::npos ? "" : shown.substr(end));
+  }
+  return "PostgreSQL " + shown;
 }
 
 std::unique_ptr<PostgresDatabase::Connection> PostgresDatabase::take() {

@@ -66,6 +66,7 @@ TEST(LeagueServer, VerifiesRanksAndServesRuns) {
   EXPECT_EQ(top.at("id"), id);
   EXPECT_EQ(table.at("runs")[1].at("name"), "<B>\"'");
   EXPECT_EQ(body(client.Get("/api/runs?offset=1")).at("runs")[0].at("rank"), 2);
+  EXPECT_EQ(body(client.Get("/api/runs?limit=&offset=")).at("runs").size(), 2u);
 
   const Json one = body(client.Get(("/api/runs/" + std::to_string(id)).c_str()));
   EXPECT_EQ(one.at("score"), run.score);
