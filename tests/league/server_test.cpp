@@ -6,6 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <set>
 #include <thread>
@@ -170,6 +176,51 @@ TEST(LeagueServer, HelpNamesEveryOption) {
   }
   EXPECT_EQ(test::leagueCommand("--listen nowhere", out), 2);
   EXPECT_NE(out.find("--listen"), std::string::npos);
+}
+
+TEST(LeagueServer, ByDefaultTheTableLivesInThePlayersDataFolder) {
+  test::TempDir home;
+  std::string out;
+  ASSERT_EQ(test::runCommand("XDG_DATA_HOME=" + home.path() + " " + MORVANDEL_LEAGUE + " list 2>&1", &out), 0) << out;
+  EXPECT_TRUE(test::fileExists(home.file("morvandel/league.sqlite3")));
+}
+
+// A client that sends half a request and waits holds its own connection
+// until the read timeout, and holds up no one else's run.
+TEST(LeagueServer, ASlowClientHoldsUpNoOne) {
+  test::TempDir dir;
+  LeagueProcess server({"--database", dir.file("league.sqlite3"), "--workers", "1", "--timeout", "10"});
+  std::vector<int> slow;
+  for (int i = 0; i < 8; ++i) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string part = "POST /api/runs?name=SLOW HTTP/1.1\r\nContent-Length: 600\r\n";
+    ASSERT_EQ(send(fd, part.data(), part.size(), 0), static_cast<ssize_t>(part.size()));
+    slow.push_back(fd);
+  }
+  // Answered while the slow ones still hold their connections: this client
+  // gives up well before the server would give up on them.
+  httplib::Client client = server.client();
+  client.set_read_timeout(5, 0);
+  httplib::Result answer = test::postRun(client, "ANNA", kSecretA, tappingRun().bytes);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 201);
+  // The server gives up on each slow one (an error answer at most), and
+  // closes it: the client reads the end of the stream, not its own timeout.
+  for (int fd : slow) {
+    timeval wait{30, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = recv(fd, buffer, sizeof buffer, 0)) > 0) {
+    }
+    EXPECT_EQ(got, 0);
+    close(fd);
+  }
 }
 
 TEST(LeagueServer, LinksNoDrawingOrSound) {
