@@ -108,6 +108,17 @@ class LeagueServer::Routes {
       refuse(res, Refusal{res.status, "bad_request", "the request could not be read"});
     });
     if (watchable_) http_.set_mount_point("/play", site);
+    // A browser edition served from elsewhere may call the API: it sends
+    // no cookies (the secret is a header of its own), so any origin may.
+    http_.set_post_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+      if (req.path.rfind("/api/", 0) == 0) res.set_header("Access-Control-Allow-Origin", "*");
+    });
+    http_.Options(R"(/api/.*)", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 204;
+      res.set_header("Access-Control-Allow-Methods", "GET, POST");
+      res.set_header("Access-Control-Allow-Headers", "Content-Type, X-Morvandel-Secret");
+      res.set_header("Access-Control-Max-Age", "86400");
+    });
     http_.Post("/api/runs", [this](const httplib::Request& req, httplib::Response& res) { submit(req, res); });
     http_.Get("/api/runs", [this](const httplib::Request& req, httplib::Response& res) { table(req, res); });
     http_.Get(R"(/api/runs/(\d{1,18}))", [this](const httplib::Request& req, httplib::Response& res) { one(req, res); });

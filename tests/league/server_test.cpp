@@ -83,6 +83,11 @@ TEST(LeagueServer, VerifiesRanksAndServesRuns) {
   EXPECT_EQ(client.Get("/api/runs/999")->status, 404);
   EXPECT_EQ(body(client.Get("/api/runs?limit=0")).at("error"), "bad_request");
   EXPECT_EQ(client.Get("/healthz")->status, 200);
+  // The API allows a page of another origin, secret header and all.
+  EXPECT_EQ(file->get_header_value("Access-Control-Allow-Origin"), "*");
+  httplib::Result preflight = client.Options("/api/runs");
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Headers").find("X-Morvandel-Secret"), std::string::npos);
 
   httplib::Result page = client.Get("/");
   ASSERT_EQ(page->status, 200);
