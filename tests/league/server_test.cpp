@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -181,6 +182,19 @@ TEST(LeagueServer, HelpNamesEveryOption) {
   }
   EXPECT_EQ(test::leagueCommand("--listen nowhere", out), 2);
   EXPECT_NE(out.find("--listen"), std::string::npos);
+}
+
+TEST(LeagueServer, ASqliteFileThatCannotBeOpenedAnswersUnavailable) {
+  test::TempDir dir;
+  LeagueProcess server({"--database", dir.file("gone/league.sqlite3")});
+  httplib::Client client = server.client();
+  httplib::Result result = test::postRun(client, "ANNA", kSecretA, idleRun().bytes);
+  EXPECT_EQ(result->status, 503);
+  EXPECT_EQ(body(result).at("error"), "database_unavailable");
+  EXPECT_TRUE(server.waitForError("the database is unreachable"));
+  // Once the folder is there, the same server stores runs.
+  std::filesystem::create_directory(dir.file("gone"));
+  EXPECT_EQ(test::postRun(client, "ANNA", kSecretA, idleRun().bytes)->status, 201);
 }
 
 TEST(LeagueServer, ByDefaultTheTableLivesInThePlayersDataFolder) {
