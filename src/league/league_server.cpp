@@ -45,7 +45,7 @@ bool numberParam(const httplib::Request& req, const char* name, std::int64_t low
   value = fallback;
   const std::string text = req.get_param_value(name);
   if (text.empty()) return true;
-  const bool digits = !text.empty() && text.size() <= 12 &&
+  const bool digits = text.size() <= 12 &&
                       std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits) value = std::stoll(text);
   if (digits && value >= low && value <= high) return true;
