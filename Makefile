@@ -15,7 +15,7 @@ WEB_BUILD := build-web
 WEB_PORT ?= 8000
 WINDOWS_BUILD := build-windows
 
-.PHONY: all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps windows windows-deps
+.PHONY: league league-bench all build deps run test test-release test-asan bench fuzz install uninstall package clean web serve-web web-deps windows windows-deps
 
 all: build
 
@@ -40,6 +40,14 @@ GAME_TARGETS := morvandel
 run: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
 	./$(BUILD)/morvandel
+
+# The league server on http://$(LEAGUE_LISTEN)/ until stopped: SQLite in the
+# player's data folder, and the browser edition for the table's watch links
+# (the site `make web` builds).
+LEAGUE_LISTEN ?= 127.0.0.1:8080
+league: web
+	cmake --build $(BUILD) -j $(JOBS) --target morvandel-league
+	./$(BUILD)/morvandel-league --listen $(LEAGUE_LISTEN) --site $(WEB_BUILD)/site
 
 # The whole suite twice: an optimised build and a sanitizer build that
 # stops at the first error. The sanitizer half starts only once the
@@ -106,6 +114,12 @@ package: build
 BENCH_REPETITIONS ?= 5
 bench: build
 	./$(BUILD)/morvandel-bench --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_report_aggregates_only=true
+
+# The league under load: 10,000 runs from 64 clients to each engine, then
+# the same with a kill -9 of the server halfway and a restart.
+league-bench: build
+	./$(BUILD)/league-load --runs 10000 --clients 64
+	./$(BUILD)/league-load --runs 10000 --clients 64 --kill
 
 # Each reader of outside data under libFuzzer for FUZZ_SECONDS.
 fuzz: deps

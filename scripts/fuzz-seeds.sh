@@ -6,7 +6,7 @@
 set -eu
 build=$1
 corpus=$build/corpus
-mkdir -p "$corpus"/{png_fuzz,wav_fuzz,wav_file_fuzz,replay_fuzz,music_fuzz}
+mkdir -p "$corpus"/{png_fuzz,wav_fuzz,wav_file_fuzz,replay_fuzz,music_fuzz,league_submission_fuzz}
 cp -n "$build"/img/*.png "$corpus/png_fuzz/"
 cp -n "$build"/snd/*.wav "$corpus/wav_fuzz/"
 cp -n "$build"/snd/*.wav "$corpus/wav_file_fuzz/"
@@ -24,6 +24,8 @@ for pace in 23 41 67 97; do
   } > "$run/keys"
   "$build/morvandel-sim" --dir "$run" --keys "$run/keys" --frames 30000 > /dev/null
   [ -f "$run/replay.dat" ] && cp -n "$run/replay.dat" "$corpus/replay_fuzz/run-$pace.dat"
+  # A submission: a split byte of 0 (no name, no secret), then the file.
+  [ -f "$run/replay.dat" ] && { printf '\0'; cat "$run/replay.dat"; } > "$corpus/league_submission_fuzz/run-$pace.dat"
 done
 
 # The music target reads one byte (the loop section) before the file.

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   libx11-dev libxdamage-dev xvfb xauth xdotool x11-utils jwm imagemagick sox vorbis-tools clang
   desktop-file-utils appstream man-db dpkg-dev fakeroot lintian strace
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql-15
   "$@"
 )
 

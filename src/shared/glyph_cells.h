@@ -28,3 +28,9 @@ constexpr int glyphCellIndex(char c) {
     default: return 4 * 8 + 7;
   }
 }
+
+// Whether the font has a glyph of its own for `c` (a space draws the blank
+// cell on purpose): the characters a player's name may hold.
+constexpr bool fontDrawsCharacter(char c) {
+  return c == ' ' || glyphCellIndex(c) != 4 * 8 + 7;
+}

@@ -14,6 +14,7 @@
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "game/game.h"
+#include "game/replay_chooser.h"
 #include "game/tick.h"
 #include "options.h"
 #include "platform/game_folders.h"
@@ -29,14 +30,6 @@ namespace {
 int fail(const std::string& message) {
   std::fprintf(stderr, "morvandel-sim: %s\n", message.c_str());
   return 2;
-}
-
-// With --replay the simulator picks "HISCORE REPLAY" as a player would:
-// Down marks it, a short Space tap chooses it.
-KeyMask chooserMask(long long frame) {
-  if (frame == 1) return keyBit(KeyDown);
-  if (frame == 3) return keyBit(KeySpace);
-  return 0;
 }
 
 bool readText(const std::string& path, std::string& text) {
@@ -114,7 +107,8 @@ int runFrames(Session& session, const SimOptions& options, const std::vector<Key
   bool replayStarted = false;
   for (long long frame = 1; frame <= options.frames; ++frame) {
     const KeyScriptFrame held = player.at(frame);
-    const KeyMask keys = options.replay ? static_cast<KeyMask>(held.mask | chooserMask(frame)) : held.mask;
+    // With --replay the simulator picks HISCORE REPLAY as a player would.
+    const KeyMask keys = options.replay ? static_cast<KeyMask>(held.mask | replayChooserKeys(frame)) : held.mask;
     const TickCommand command{keys, held.moved, held.px, held.py};
 
     const auto shot = shots.find(frame);

@@ -2,6 +2,7 @@
 // per display refresh, and each call runs the frames due then
 // (app/browser_pacing.h), each the app's own frame step.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/settings.h"
 #include "app/session.h"
 #include "game/game.h"
+#include "game/replay_chooser.h"
 #include "shared/view.h"
 #include "platform/platform.h"
 #include "platform/web.h"
@@ -21,6 +23,9 @@ namespace {
 // (IndexedDB) for the saves and the settings.
 constexpr const char* kDataFolder = "/game";
 constexpr const char* kSaveFolder = "/saves";
+// A replay the page was asked to show (?replay=URL) is fetched here, a
+// folder in memory: watching it touches none of the player's saves.
+constexpr const char* kWatchFolder = "/watch";
 
 struct BrowserGame {
   BrowserGame(const SessionOptions& options, const Settings& settings, const Settings& remembered)
@@ -69,12 +74,17 @@ int main() {
     platform::messageBox(error.c_str(), "Morvandel cannot start");
     return 1;
   }
+  const bool watching = std::filesystem::exists(std::string(kWatchFolder) + "/replay.dat");
   SessionOptions options;
   options.dataFolder = kDataFolder;
-  options.game.saveFolder = kSaveFolder;
+  options.game.saveFolder = watching ? kWatchFolder : kSaveFolder;
   options.deferAudio = true;
   // Owned by the browser's loop from here on; it ends the game and frees it.
   auto* browserGame = new BrowserGame(options, remembered, remembered);
+  if (watching) {
+    // The watched run starts at once, chosen as a player chooses HISCORE REPLAY.
+    for (long long tick = 1; tick <= 4; ++tick) browserGame->session.tick(TickCommand{replayChooserKeys(tick), false, 0, 0});
+  }
   platform::web::runFrames(browserFrame, browserGame);
   return 0;
 }
