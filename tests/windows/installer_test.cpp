@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "shipped_imports.h"
 #include "support/game_under_x.h"
 #include "support/test_support.h"
 #include "wine_support.h"
@@ -60,6 +61,8 @@ TEST(WindowsInstaller, InstallsSilentlyForTheUserRunsAndUninstallsEveryFile) {
                            "img/panel.png", "snd/bgm.ogg", "snd/hit_1.wav", "Uninstall.exe"}) {
     EXPECT_TRUE(fs::is_regular_file(installFolder() + "/" + file)) << file;
   }
+  // What runs from the installed folder on a stock Windows.
+  EXPECT_EQ(test::wine::unshippedImports(installFolder()), "");
   EXPECT_TRUE(fs::is_regular_file(startMenuEntry()));
   EXPECT_TRUE(uninstallEntryListed()) << "not in the list of apps";
 
