@@ -6,6 +6,7 @@
 #   VERSION    the game's version
 #   FILES      the staged files, relative to the stage (','-separated)
 #   ICO        the icon file
+#   COMPANY    who makes the game (the publisher in the list of apps)
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" FILES "${FILES}")
 set(name morvandel-${VERSION}-windows-x64)
@@ -61,6 +62,7 @@ file(WRITE ${MORVANDEL_NSIS_FILES} "${adds}")
 file(WRITE ${MORVANDEL_NSIS_REMOVALS} "${removals}")
 math(EXPR MORVANDEL_INSTALLED_KB "(${installed_bytes} + 1023) / 1024")
 set(MORVANDEL_ICO ${ICO})
+set(MORVANDEL_COMPANY ${COMPANY})
 set(MORVANDEL_SETUP ${BUILD}/morvandel-${VERSION}-setup.exe)
 configure_file(${SOURCE}/installer.nsi.in ${BUILD}/package/installer.nsi @ONLY)
 execute_process(COMMAND makensis -V2 -INPUTCHARSET UTF8 ${BUILD}/package/installer.nsi RESULT_VARIABLE made)

@@ -46,6 +46,14 @@ inline std::string runWithDisplay(const std::string& exe) {
          quoted(std::string(MORVANDEL_SOURCE_DIR) + "/tests/windows/wine-run.sh") + " " + quoted(exe);
 }
 
+// The command that asks Windows through tests/windows/probe (the Windows
+// build's morvandel-probe.exe) while a program runs in the shared prefix:
+// `words` are its arguments, already quoted. It leaves the prefix's server
+// running for that program.
+inline std::string probe(const std::string& words) {
+  return "env " + environment() + " wine " + quoted(program("morvandel-probe.exe")) + " " + words;
+}
+
 // The player's %APPDATA% in the prefix, as a Unix path.
 inline std::string appData() {
   const char* user = std::getenv("USER");
