@@ -1,6 +1,7 @@
 // The portable zip as a player unpacks it: its programs run on a stock
-// Windows (every DLL they import is the system's or in the zip) and its
-// README reads in Notepad.
+// Windows (every DLL they import is the system's or in the zip), say who
+// made them and what they are (Explorer's Details, read by the system
+// under wine) and its README reads in Notepad.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +31,31 @@ TEST(WindowsZip, EveryDllTheProgramsImportIsWindowsOwnOrInTheZip) {
   ASSERT_TRUE(test::fileExists(folder + "/morvandel.exe"));
   ASSERT_TRUE(test::fileExists(folder + "/morvandel-sim.exe"));
   EXPECT_EQ(test::wine::unshippedImports(folder), "");
+}
+
+TEST(WindowsZip, EachProgramsVersionRecordNamesItsMakerAndWhatItIs) {
+  TempDir dir;
+  const std::string folder = unpacked(dir);
+  const struct {
+    const char* program;
+    const char* description;
+  } programs[] = {
+      {"morvandel.exe", "FileDescription=Morvandel\n"},
+      {"morvandel-sim.exe", "FileDescription=Morvandel simulator"},
+  };
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    std::string record;
+    ASSERT_EQ(test::runCommand(test::wine::run(test::wine::program("morvandel-probe.exe")) + " version " +
+                                   quoted(test::wine::windowsPath(folder + "/" + p.program)),
+                               &record),
+              0);
+    EXPECT_NE(record.find("CompanyName=The Morvandel developers\n"), std::string::npos) << record;
+    EXPECT_NE(record.find("LegalCopyright=Copyright (c) 2026 The Morvandel developers\n"), std::string::npos) << record;
+    EXPECT_NE(record.find(std::string("OriginalFilename=") + p.program + "\n"), std::string::npos) << record;
+    EXPECT_NE(record.find(p.description), std::string::npos) << record;
+    EXPECT_NE(record.find(std::string("ProductVersion=") + MORVANDEL_VERSION + "\n"), std::string::npos) << record;
+  }
 }
 
 TEST(WindowsZip, ReadmeHasWindowsLineEndsAndTellsOfF1AndF2) {

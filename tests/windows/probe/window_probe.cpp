@@ -5,6 +5,8 @@
 //   line ("Name=Value"). Exit 0, or 1 when FILE has none.
 // Output in UTF-8, line ends "\n"; a control's own line breaks become " | ".
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <cstdio>
 #include <string>
@@ -110,6 +112,7 @@ int version(const wchar_t* file) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // "\n" stays one byte
   if (argc == 3 && std::wstring(argv[1]) == L"windows") return windows(argv[2]);
   if (argc == 3 && std::wstring(argv[1]) == L"version") return version(argv[2]);
   std::fprintf(stderr, "usage: morvandel-probe windows TITLE | version FILE\n");
