@@ -26,19 +26,6 @@ std::string gameEnvironment(const std::string& exe) {
   return "MORVANDEL_XVFB_WM=jwm " + test::wine::environment() + " MORVANDEL_GAME_COMMAND=" + quoted(command);
 }
 
-// The texts of the open windows whose title starts with `title`, once
-// there is one ("" after the ceiling).
-std::string windowTexts(test::GameUnderX& game, const std::string& title, double ceilingSeconds) {
-  std::string texts;
-  game.waitUntil(
-      [&] {
-        texts = game.run(test::wine::probe("windows " + quoted(title)));
-        return texts.find("window: " + title) != std::string::npos;
-      },
-      ceilingSeconds);
-  return texts.find("window: " + title) != std::string::npos ? texts : std::string();
-}
-
 TEST(WindowsFailures, TheGameAloneAsFromInsideTheZipSaysSoInAMessageBoxAndRunsOn) {
   // Explorer runs a program opened inside a zip as that one file, alone in
   // a temporary folder.
@@ -47,7 +34,7 @@ TEST(WindowsFailures, TheGameAloneAsFromInsideTheZipSaysSoInAMessageBoxAndRunsOn
   fs::create_directories(fs::path(exe).parent_path());
   fs::copy_file(test::wine::program("morvandel.exe"), exe);
   test::GameUnderX game(dir, gameEnvironment(exe), test::PointerStart::Away);
-  const std::string box = windowTexts(game, "Morvandel: files missing", 240);
+  const std::string box = test::wine::windowTexts(game, "Morvandel: files missing", 240);
   ASSERT_NE(box, "") << game.finish();
   // What to do about it, then each file that is missing, in one box.
   EXPECT_NE(box.find("extract the whole zip first"), std::string::npos) << box;
@@ -59,8 +46,8 @@ TEST(WindowsFailures, TheGameAloneAsFromInsideTheZipSaysSoInAMessageBoxAndRunsOn
   EXPECT_EQ(box.find("morvandel: "), std::string::npos) << "the caption names the game already\n" << box;
   // The window is there behind it and stays once the box is closed.
   game.run(std::string(MORVANDEL_X11_CLOSE) + " " + quoted("Morvandel: files missing"));
-  EXPECT_NE(windowTexts(game, "Morvandel - ", 60), "");
-  EXPECT_EQ(windowTexts(game, "Morvandel: ", 0), "") << "a second box";
+  EXPECT_NE(test::wine::windowTexts(game, "Morvandel - ", 60), "");
+  EXPECT_EQ(test::wine::windowTexts(game, "Morvandel: ", 0), "") << "a second box";
   const std::string out = game.finish();
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
   // The lines still go to the stderr the program was given.
@@ -73,7 +60,7 @@ TEST(WindowsFailures, ABadScaleIsShownInAMessageBoxAndTheGameExitsWith2OnceItIsC
                         gameEnvironment(test::wine::program("morvandel.exe")) +
                             " MORVANDEL_GAME_WINDOW='^Morvandel: ' MORVANDEL_GAME_ARGS='--scale 9'",
                         test::PointerStart::Away);
-  const std::string box = windowTexts(game, "Morvandel: a problem", 240);
+  const std::string box = test::wine::windowTexts(game, "Morvandel: a problem", 240);
   ASSERT_NE(box, "") << game.finish();
   EXPECT_NE(box.find("--scale takes a whole number from 1 to 4"), std::string::npos) << box;
   EXPECT_NE(box.find("usage: morvandel"), std::string::npos) << box;

@@ -1,6 +1,9 @@
 // morvandel-probe windows TITLE: every top-level window whose title starts
 //   with TITLE, then the class and text of each control in it, one a line
 //   ("window: TITLE", "  CLASS: TEXT"). Exit 0 when one was found, 1 if none.
+// morvandel-probe click TITLE BUTTON: clicks the button whose text (its
+//   '&' left out) is BUTTON in a window whose title starts with TITLE.
+//   Exit 0 when it was clicked, 1 if there is no such button.
 // morvandel-probe version FILE: the strings of FILE's version record, one a
 //   line ("Name=Value"). Exit 0, or 1 when FILE has none.
 // Output in UTF-8, line ends "\n"; a control's own line breaks become " | ".
@@ -80,6 +83,46 @@ int windows(const wchar_t* prefix) {
   return search.found > 0 ? 0 : 1;
 }
 
+std::wstring withoutAmpersands(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    if (c != L'&') out += c;
+  }
+  return out;
+}
+
+struct Click {
+  std::wstring title;
+  std::wstring button;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findButton(HWND control, LPARAM context) {
+  auto* click = reinterpret_cast<Click*>(context);
+  wchar_t name[64] = {};
+  GetClassNameW(control, name, 64);
+  if (std::wstring(name) != L"Button" || !IsWindowVisible(control) || !IsWindowEnabled(control)) return TRUE;
+  if (withoutAmpersands(textOf(control)) != click->button) return TRUE;
+  click->found = control;
+  return FALSE;
+}
+
+BOOL CALLBACK findWindowButton(HWND window, LPARAM context) {
+  auto* click = reinterpret_cast<Click*>(context);
+  if (!IsWindowVisible(window) || textOf(window).compare(0, click->title.size(), click->title) != 0) return TRUE;
+  EnumChildWindows(window, findButton, context);
+  return click->found ? FALSE : TRUE;
+}
+
+int click(const wchar_t* title, const wchar_t* button) {
+  Click search{title, button};
+  EnumWindows(findWindowButton, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return 1;
+  // Posted: the program may open a page, a box or another program on it.
+  PostMessageW(search.found, BM_CLICK, 0, 0);
+  return 0;
+}
+
 int version(const wchar_t* file) {
   DWORD handle = 0;
   const DWORD size = GetFileVersionInfoSizeW(file, &handle);
@@ -115,6 +158,7 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // "\n" stays one byte
   if (argc == 3 && std::wstring(argv[1]) == L"windows") return windows(argv[2]);
   if (argc == 3 && std::wstring(argv[1]) == L"version") return version(argv[2]);
-  std::fprintf(stderr, "usage: morvandel-probe windows TITLE | version FILE\n");
+  if (argc == 4 && std::wstring(argv[1]) == L"click") return click(argv[2], argv[3]);
+  std::fprintf(stderr, "usage: morvandel-probe windows TITLE | click TITLE BUTTON | version FILE\n");
   return 2;
 }
