@@ -83,7 +83,10 @@ HANDLE givenStandardError() {
 bool standardErrorTo(int fd) {
   std::fflush(stderr);
   // A windowed program may start with no stream behind stderr at all.
-  if (_fileno(stderr) < 0 && !std::freopen("NUL", "wb", stderr)) return false;
+  if (_fileno(stderr) < 0 && !std::freopen("NUL", "wb", stderr)) {
+    _close(fd);
+    return false;
+  }
   const bool moved = _dup2(fd, _fileno(stderr)) == 0;
   _close(fd);
   if (!moved) return false;
