@@ -16,9 +16,9 @@ std::FILE* openRegularFile(const std::string& path) {
   HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    // As open() would say it, for the line that names the file: the
-    // system's error code is no errno.
-    // A folder refuses the open too: that one is no regular file.
+    // Why, as open() would say it, for the line that names the file (the
+    // system's code is no errno). A folder refuses the open too: that one
+    // is no regular file, as on Linux.
     const DWORD error = GetLastError();
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
