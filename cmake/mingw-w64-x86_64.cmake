@@ -17,3 +17,10 @@ set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 # The same arithmetic as the Linux build on x86-64.
 set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse -ffp-contract=off")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -ffp-contract=off")
+# zlib too goes into the programs: Windows has no zlib1.dll, and the zip and
+# the installer ship none. FindZLIB would take the import library first.
+set(ZLIB_USE_STATIC_LIBS ON)
+# A build folder configured before this kept the import library in its cache.
+if(ZLIB_LIBRARY_RELEASE MATCHES "\\.dll\\.a$")
+  unset(ZLIB_LIBRARY_RELEASE CACHE)
+endif()

@@ -156,6 +156,12 @@ std::vector<unsigned char> GameUnderX::windowPicture() {
 
 void GameUnderX::focusAway() { send("focus-away"); }
 
+std::string GameUnderX::run(const std::string& command, double ceilingSeconds) {
+  const std::string path = dir_ + "/ran";
+  send("run " + path + " " + command);
+  return answer(*this, path, ceilingSeconds);
+}
+
 bool GameUnderX::waitForExit(double ceilingSeconds) {
   const std::string path = dir_ + "/exited";
   send("wait-exit " + path + " " + std::to_string(static_cast<int>(ceilingSeconds + 0.999)));

@@ -71,6 +71,10 @@ class GameUnderX {
   // The window minimised and brought back: it loses the keyboard focus
   // (under a window manager, MORVANDEL_XVFB_WM).
   void focusAway();
+  // Runs `command` (a bash command line) on the game's X display and
+  // returns its output (empty when the driver did not answer within
+  // `ceilingSeconds`).
+  std::string run(const std::string& command, double ceilingSeconds = 120);
   // Waits for the game to end by itself, `ceilingSeconds` at most; true
   // when it did.
   bool waitForExit(double ceilingSeconds);

@@ -17,10 +17,14 @@
 #                      focus; needs a window manager)
 #   wait-exit FILE S   waits for the game to end by itself (S seconds at
 #                      most), then writes "ended" or "running" to FILE
+#   run FILE COMMAND   runs COMMAND (words for bash) on the game's display,
+#                      its output written to FILE
 #   close              the window asked to close ($2 is x11-close)
 # MORVANDEL_GAME_ARGS holds the game's command line, if any;
 # MORVANDEL_GAME_COMMAND another program to run in its place (the Windows
-# game under wine).
+# game under wine); MORVANDEL_GAME_WINDOW the title (an extended regular
+# expression) of the window to wait for, when the game's is not the first
+# to come (a message box's).
 # The wait for the window and for the game's exit ends after $3 seconds at
 # most, the wait for a next command after $4. $5 is where the pointer is:
 # start-row (the default: moved over "GAME START" once the window is up),
@@ -52,7 +56,7 @@ pid=$!
 # format does.
 w=""
 for _ in $(seq 1 $((ceiling * 10))); do
-  w=$(xdotool search --name '^Morvandel( - |$)' 2>/dev/null | head -n 1)
+  w=$(xdotool search --name "${MORVANDEL_GAME_WINDOW:-^Morvandel( - |\$)}" 2>/dev/null | head -n 1)
   [ -n "$w" ] && break
   kill -0 $pid 2>/dev/null || break
   sleep 0.1
@@ -110,6 +114,9 @@ while read -r -t "$idle_ceiling" -u 4 verb a b c; do
         sleep 0.1
       done
       if kill -0 $pid 2>/dev/null; then echo running > "$a.part"; else echo ended > "$a.part"; fi
+      mv "$a.part" "$a" ;;
+    run)
+      bash -c "$b $c" > "$a.part" 2>&1
       mv "$a.part" "$a" ;;
     close) break ;;
   esac

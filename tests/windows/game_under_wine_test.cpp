@@ -149,4 +149,45 @@ TEST_F(WindowsGame, ScaledAndFullscreenEscAtTheTitleExitsWith0AndLeavesADamagedT
   EXPECT_TRUE(test::readFile(savesFolder() + "/score.dat") == damaged);
 }
 
+// Presses `key` until `size` is seen (a press before the window has the
+// keyboard is lost; each waits long enough that a seen one is never undone).
+bool pressUntilSize(test::GameUnderX& game, const std::string& key, const std::string& size) {
+  for (int press = 0; press < 6; ++press) {
+    game.key(key, 0.15);
+    if (game.waitUntil([&] { return game.windowSize() == size; }, 20)) return true;
+  }
+  return false;
+}
+
+TEST_F(WindowsGame, F2sWindowScaleAppliesAtOnceFittedToTheScreen) {
+  TempDir dir;
+  const std::string screen = " MORVANDEL_XVFB_SCREEN=1600x1200x24";
+  test::GameUnderX game(dir, gameEnvironment(dir) + screen, test::PointerStart::Away);
+  ASSERT_TRUE(game.waitUntil([&] { return game.windowSize() == "640x480"; }, 60)) << game.finish();
+  // F11 there and back: the keyboard reaches the game.
+  ASSERT_TRUE(pressUntilSize(game, "F11", "1600x1200")) << game.finish();
+  ASSERT_TRUE(pressUntilSize(game, "F11", "640x480")) << game.finish();
+  // F2, the scale row (the third), one up: twice the size at once.
+  for (const char* key : {"F2", "Down", "Down", "Right"}) game.key(key, 0.15, 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "1280x960"; }, 30)) << game.windowSize();
+  // Three times would not fit the screen: the window stays at twice. The
+  // fullscreen row there and back shows that the press was taken.
+  for (const char* key : {"Right", "Down", "Return"}) game.key(key, 0.15, 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "1600x1200"; }, 30)) << game.windowSize();
+  game.key("Return", 0.15, 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "1280x960"; }, 30)) << game.windowSize();
+  // Centred on the screen, its title bar on it.
+  const std::string position = game.windowPosition();
+  const std::size_t comma = position.find(',');
+  ASSERT_NE(comma, std::string::npos) << position;
+  EXPECT_GE(std::stoi(position.substr(0, comma)), 0) << position;
+  EXPECT_GT(std::stoi(position.substr(comma + 1)), 0) << position;
+  EXPECT_LE(std::stoi(position.substr(comma + 1)) + 960, 1200) << position;
+  // Back to the picture's size, then out of the options and the game.
+  for (const char* key : {"Up", "Left", "Left"}) game.key(key, 0.15, 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return game.windowSize() == "640x480"; }, 30)) << game.windowSize();
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
 }  // namespace

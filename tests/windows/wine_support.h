@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "support/game_under_x.h"
 #include "support/test_support.h"
 
 namespace test::wine {
@@ -44,6 +45,38 @@ inline std::string run(const std::string& exe) {
 inline std::string runWithDisplay(const std::string& exe) {
   return "env MORVANDEL_XVFB_WM=jwm " + environment() + " " + MORVANDEL_WITH_XVFB + " bash " +
          quoted(std::string(MORVANDEL_SOURCE_DIR) + "/tests/windows/wine-run.sh") + " " + quoted(exe);
+}
+
+// The command that asks Windows through tests/windows/probe (the Windows
+// build's morvandel-probe.exe) while a program runs in the shared prefix:
+// `words` are its arguments, already quoted. It leaves the prefix's server
+// running for that program.
+inline std::string probe(const std::string& words) {
+  return "env " + environment() + " wine " + quoted(program("morvandel-probe.exe")) + " " + words;
+}
+
+// The texts of the open windows whose title starts with `title` (as the
+// probe lists them), once there is one on the game's display; "" after
+// `ceilingSeconds`. With `text`, once one of them shows that text too.
+inline std::string windowTexts(test::GameUnderX& game, const std::string& title, double ceilingSeconds,
+                               const std::string& text = "") {
+  std::string texts;
+  auto shown = [&] {
+    return texts.find("window: " + title) != std::string::npos && texts.find(text) != std::string::npos;
+  };
+  game.waitUntil(
+      [&] {
+        texts = game.run(probe("windows " + quoted(title)));
+        return shown();
+      },
+      ceilingSeconds);
+  return shown() ? texts : std::string();
+}
+
+// Clicks the button labelled `button` (without its '&') in a window whose
+// title starts with `title`; false when there was none.
+inline bool clickButton(test::GameUnderX& game, const std::string& title, const std::string& button) {
+  return game.run(probe("click " + quoted(title) + " " + quoted(button)) + " && echo clicked") == "clicked";
 }
 
 // The player's %APPDATA% in the prefix, as a Unix path.

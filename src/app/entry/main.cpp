@@ -12,8 +12,11 @@
 #include "platform/config_folder.h"
 #include "platform/game_folders.h"
 #include "platform/platform.h"
+#include "platform/shown_errors.h"
 
 int main(int argc, char** argv) {
+  // Before the first line on stderr: a player without a terminal sees it too.
+  const platform::ShownErrors shownErrors;
   LaunchOptions launch;
   std::string error;
   if (!parseLaunchOptions(argc, argv, launch, error)) {

@@ -231,18 +231,38 @@ MenuKey menuKeyOf(std::int32_t keyCode) {
 
 namespace {
 
-// The request with a window scale that fits the primary monitor's work area
-// (without the task bar): a larger window would open partly off the screen.
-// One line on stderr says when the scale falls back.
+// What a window may cover without going off the screen: the work area
+// (without the task bar) of the window's monitor, or of the primary one
+// before the window opens. Empty when the system does not say.
+RECT usableArea() {
+  RECT work{};
+  if (HWND window = win32::glWindowHandle()) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
+    return work;
+  }
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return RECT{};
+  return work;
+}
+
+// The largest scale up to `requested` at which the window fits the usable
+// area: a larger window would open partly off the screen.
+int fittedScale(int requested, int clientWidth, int clientHeight) {
+  const RECT work = usableArea();
+  return fittingScale(requested, clientWidth, clientHeight, work.right - work.left, work.bottom - work.top);
+}
+
+// The request with a window scale that fits the screen. One line on stderr
+// says when the scale falls back.
 WindowRequest fittedToTheScreen(const WindowRequest& request) {
   WindowRequest fitted = request;
-  RECT work{};
-  if (request.fullscreen || !SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) return fitted;
-  const int usableWidth = work.right - work.left, usableHeight = work.bottom - work.top;
-  fitted.scale = fittingScale(request.scale, request.clientWidth, request.clientHeight, usableWidth, usableHeight);
+  if (request.fullscreen) return fitted;
+  fitted.scale = fittedScale(request.scale, request.clientWidth, request.clientHeight);
   if (fitted.scale < request.scale) {
-    std::fprintf(stderr, "morvandel: scale %d does not fit the screen's usable %d x %d pixels; using scale %d\n",
-                 request.scale, usableWidth, usableHeight, fitted.scale);
+    const RECT work = usableArea();
+    std::fprintf(stderr, "morvandel: scale %d does not fit the screen's usable %ld x %ld pixels; using scale %d\n",
+                 request.scale, work.right - work.left, work.bottom - work.top, fitted.scale);
   }
   return fitted;
 }
@@ -262,8 +282,13 @@ bool picturesPresentable() { return false; }
 std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool on) { return setGlWindowFullscreen(on); }
-// The window keeps the size it opened with; --scale and settings.ini choose it.
-bool setWindowScale(int) { return false; }
+// At once, fitted to the screen as at the start; the options' row keeps the
+// number chosen, as settings.ini does.
+bool setWindowScale(int scale) {
+  if (!win32::glWindowHandle()) return false;
+  const SIZE picture = win32::glWindowPictureSize();
+  return setGlWindowScale(fittedScale(scale, picture.cx, picture.cy));
+}
 bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {

@@ -338,6 +338,31 @@ bool setGlWindowFullscreen(bool on) {
   return true;
 }
 
+bool setGlWindowScale(int scale) {
+  WindowState& s = state();
+  if (!s.window) return false;
+  // As large to the eye as it opened: on a monitor scaled beyond 100 % the
+  // window grows with it.
+  const UINT dpi = windowDpi(s.window);
+  const int factor = std::max(1, scale);
+  const SIZE outer = outerSize(MulDiv(s.clientWidth * factor, dpi, 96), MulDiv(s.clientHeight * factor, dpi, 96));
+  // Centred on what its monitor leaves free of the task bar, its title bar
+  // on the screen.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  GetMonitorInfoW(MonitorFromWindow(s.window, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const int left = std::max(work.left, work.left + (work.right - work.left - outer.cx) / 2);
+  const int top = std::max(work.top, work.top + (work.bottom - work.top - outer.cy) / 2);
+  const RECT placed{left, top, left + outer.cx, top + outer.cy};
+  if (s.fullscreen) {
+    s.windowedRect = placed;  // taken when it leaves fullscreen
+    return true;
+  }
+  SetWindowPos(s.window, nullptr, left, top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
+}
+
 bool glWindowDrawableSize(int& width, int& height) {
   if (!state().window) return false;
   RECT client{};
@@ -382,6 +407,7 @@ namespace win32 {
 void setMessageHandler(MessageHandler handler) { state().handler = handler; }
 HWND glWindowHandle() { return state().window; }
 bool glWindowFullscreen() { return state().fullscreen; }
+SIZE glWindowPictureSize() { return {state().clientWidth, state().clientHeight}; }
 
 }  // namespace win32
 }  // namespace platform

@@ -2,6 +2,8 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
+
 #include "platform/platform.h"
 #include "platform/win32_common/wide.h"
 
@@ -13,7 +15,17 @@ std::FILE* openRegularFile(const std::string& path) {
   // Others may read and replace the file meanwhile (a save's rename).
   HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    // Why, as open() would say it, for the line that names the file (the
+    // system's code is no errno). A folder refuses the open too: that one
+    // is no regular file, as on Linux.
+    const DWORD error = GetLastError();
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) errno = ENOENT;
+    if ((error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) && !folder) errno = EACCES;
+    return nullptr;
+  }
   // A folder does not open without backup semantics; a pipe or a device is
   // not a disk file.
   BY_HANDLE_FILE_INFORMATION info{};

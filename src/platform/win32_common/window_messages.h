@@ -19,4 +19,8 @@ HWND glWindowHandle();
 // Whether the game window is fullscreen now.
 bool glWindowFullscreen();
 
+// The picture's size in pixels (the request's client area, the window's at
+// scale 1); 0 x 0 without a window.
+SIZE glWindowPictureSize();
+
 }  // namespace platform::win32
