@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "shared/view.h"
 #include "platform/platform.h"
+#include "platform/save_files.h"
 #include "platform/web.h"
 
 namespace {
@@ -21,6 +22,17 @@ namespace {
 // (IndexedDB) for the saves and the settings.
 constexpr const char* kDataFolder = "/game";
 constexpr const char* kSaveFolder = "/saves";
+
+// The settings the page starts with: what the player chose, except that a
+// page can enter fullscreen only in answer to a key or a click (so it
+// starts in the window), and that a first visit shows the picture as large
+// as the browser's window allows.
+Settings startingSettings(const Settings& remembered, bool chosenBefore) {
+  Settings settings = remembered;
+  settings.fullscreen = false;
+  if (!chosenBefore) settings.scale = kMaxScale;
+  return settings;
+}
 
 struct BrowserGame {
   BrowserGame(const SessionOptions& options, const Settings& settings, const Settings& remembered)
@@ -31,14 +43,27 @@ struct BrowserGame {
   BrowserPacer pacer;
 };
 
-void browserFrame(void* argument) {
-  BrowserGame& b = *static_cast<BrowserGame*>(argument);
-  platform::Event event;
-  while (platform::pollEvent(event)) b.host.dispatch(event);
-  for (int due = framesDue(b.pacer, platform::nowMs()); due > 0 && !b.host.quitRequested(); --due) {
-    b.host.frameStep(b.pacer.frames.framesPerSecond);
-    countFrame(b.pacer.frames);
-  }
+// The game from its start, with the saves and the settings as they are now.
+std::unique_ptr<BrowserGame> startGame() {
+  std::string warning;
+  const bool chosenBefore = platform::isRegularFile(std::string(kSaveFolder) + "/" + kSettingsFileName);
+  const Settings remembered = loadSettings(kSaveFolder, warning);
+  if (!warning.empty()) std::fprintf(stderr, "morvandel: %s\n", warning.c_str());
+  const Settings settings = startingSettings(remembered, chosenBefore);
+  platform::setWindowScale(settings.scale);
+  SessionOptions options;
+  options.dataFolder = kDataFolder;
+  options.game.saveFolder = kSaveFolder;
+  options.deferAudio = true;
+  return std::make_unique<BrowserGame>(options, settings, remembered);
+}
+
+// What the browser's loop calls: the game, which a quit starts afresh.
+struct BrowserPage {
+  std::unique_ptr<BrowserGame> game;
+};
+
+void showState(const BrowserGame& b) {
   const Game& game = b.session.game();
   platform::web::GameState shown;
   shown.mode = static_cast<int>(game.mode);
@@ -48,33 +73,44 @@ void browserFrame(void* argument) {
   shown.menuCursor = game.menuCursor;
   shown.modeTicks = game.modeTicks;
   shown.playTicks = game.playTicks;
+  const Settings& settings = b.comforts.settings();
+  shown.muted = settings.muted ? 1 : 0;
+  shown.fullscreen = settings.fullscreen ? 1 : 0;
+  shown.scale = settings.scale;
   platform::web::showGameState(shown);
-  if (b.host.quitRequested()) {
-    platform::web::stopFrames();
-    platform::closeWindow();
-    platform::messageBox("Reload the page to play again.", "The game has ended");
-    delete &b;
+}
+
+void browserFrame(void* argument) {
+  BrowserPage& page = *static_cast<BrowserPage*>(argument);
+  BrowserGame& b = *page.game;
+  platform::Event event;
+  while (platform::pollEvent(event)) b.host.dispatch(event);
+  for (int due = framesDue(b.pacer, platform::nowMs()); due > 0 && !b.host.quitRequested(); --due) {
+    b.host.frameStep(b.pacer.frames.framesPerSecond);
+    countFrame(b.pacer.frames);
   }
+  if (b.host.quitRequested()) {
+    // A page has no program to end, and a player who leaves it closes the
+    // tab: END GAME and Esc at the title begin the game again, out of
+    // fullscreen, as a reload would without the wait.
+    if (b.comforts.settings().fullscreen) platform::setFullscreen(false);
+    page.game.reset();
+    page.game = startGame();
+  }
+  showState(*page.game);
 }
 
 }  // namespace
 
 int main() {
-  std::string warning;
-  const Settings remembered = loadSettings(kSaveFolder, warning);
-  if (!warning.empty()) std::fprintf(stderr, "morvandel: %s\n", warning.c_str());
   platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
   std::string error;
   if (!platform::openWindow(request, error)) {
     platform::messageBox(error.c_str(), "Morvandel cannot start");
     return 1;
   }
-  SessionOptions options;
-  options.dataFolder = kDataFolder;
-  options.game.saveFolder = kSaveFolder;
-  options.deferAudio = true;
-  // Owned by the browser's loop from here on; it ends the game and frees it.
-  auto* browserGame = new BrowserGame(options, remembered, remembered);
-  platform::web::runFrames(browserFrame, browserGame);
+  // Owned by the browser's loop from here on, which runs as long as the page.
+  auto* page = new BrowserPage{startGame()};
+  platform::web::runFrames(browserFrame, page);
   return 0;
 }
