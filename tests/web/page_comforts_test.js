@@ -4,7 +4,7 @@
 //   the game's sound (tapped where it reaches the speakers), and the title
 //   before it is silent;
 // - Esc at the title and END GAME begin the game again, and the page goes
-//   on;
+//   on, heard as before;
 // - fullscreen left by the browser itself (its own Esc) is left in the
 //   game too, and the next F11 enters it again;
 // - F2's WINDOW SCALE changes the picture's size;
@@ -75,7 +75,10 @@ async function press(page, key) {
         await page.close();
       },
       "Esc at the title and END GAME begin again": async () => {
-        const page = await openPage(browser, server.url);
+        const page = await browser.newPage();
+        await page.evaluateOnNewDocument(listenToThePage);
+        await page.goto(server.url);
+        await until(page, "the title", "window.Module && Module.shown && Module.shown.mode === 0");
         for (const [what, leave] of [["Esc", async () => press(page, "Escape")],
                                      ["END GAME", async () => {
                                        await tapUntil(page, "ArrowUp", "Module.shown.menuCursor === 3");
@@ -91,6 +94,10 @@ async function press(page, key) {
           assert.strictEqual(await messageOf(page), "", `nothing said after ${what}`);
           await until(page, `the title going on after ${what}`, `Module.shown.modeTicks > ${after.modeTicks}`);
         }
+        // The game begun again is heard too, through the page's one context.
+        await tapUntil(page, "Space", "Module.shown.mode === 1");
+        await until(page, "sound", "heard.running && heard.peak > 0.05", kShortLimitMs);
+        assert.strictEqual(await page.evaluate(() => heard.contexts), 1, "one audio context");
         await page.close();
       },
       "fullscreen left by the browser": async () => {

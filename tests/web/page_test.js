@@ -123,9 +123,6 @@ async function afterAReloadTheTableAndTheReplayAreThere(page, end) {
 // IndexedDB is the site's, shared by its tabs: a tab opened before another
 // tab's run must neither keep a stale table nor write one over the run.
 async function aTabOpenBeforeTheRunKeepsIt(stale, page, end) {
-  await until(stale, "the run taken into the other tab",
-              "FS.analyzePath('/saves/score.dat').exists && " +
-              `new DataView(FS.readFile('/saves/score.dat').buffer).getInt32(0, true) === ${end.score}`);
   await stale.bringToFront();
   const synced = await stale.evaluate(() => Module.savesSynced.count);
   await stale.keyboard.press("KeyM");
@@ -135,6 +132,10 @@ async function aTabOpenBeforeTheRunKeepsIt(stale, page, end) {
   assert.ok(table, "score.dat is still in IndexedDB");
   assert.strictEqual(Buffer.from(table).readInt32LE(0), end.score, "the run still heads the stored table");
   assert.ok(await storedFile(page, "replay.dat"), "replay.dat is still in IndexedDB");
+  // Its next run would go into the table with this one.
+  await until(stale, "the run taken into the other tab",
+              "FS.analyzePath('/saves/score.dat').exists && " +
+              `new DataView(FS.readFile('/saves/score.dat').buffer).getInt32(0, true) === ${end.score}`);
   await stale.keyboard.press("KeyM");
   await until(stale, "the sound back on", "Module.shown.muted === 0");
   await stale.close();

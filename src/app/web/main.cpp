@@ -44,7 +44,10 @@ struct BrowserGame {
 };
 
 // The game from its start, with the saves and the settings as they are now.
-std::unique_ptr<BrowserGame> startGame() {
+// Its sounds load after its first picture, or at once (`audioAtOnce`) while
+// a game before it still holds the browser's audio: a page cannot give an
+// audio context back, so one context serves every game of the page.
+std::unique_ptr<BrowserGame> startGame(bool audioAtOnce) {
   std::string warning;
   const bool chosenBefore = platform::isRegularFile(std::string(kSaveFolder) + "/" + kSettingsFileName);
   const Settings remembered = loadSettings(kSaveFolder, warning);
@@ -54,7 +57,7 @@ std::unique_ptr<BrowserGame> startGame() {
   SessionOptions options;
   options.dataFolder = kDataFolder;
   options.game.saveFolder = kSaveFolder;
-  options.deferAudio = true;
+  options.deferAudio = !audioAtOnce;
   return std::make_unique<BrowserGame>(options, settings, remembered);
 }
 
@@ -94,8 +97,7 @@ void browserFrame(void* argument) {
     // tab: END GAME and Esc at the title begin the game again, out of
     // fullscreen, as a reload would without the wait.
     if (b.comforts.settings().fullscreen) platform::setFullscreen(false);
-    page.game.reset();
-    page.game = startGame();
+    page.game = startGame(true);
   }
   showState(*page.game);
 }
@@ -110,7 +112,7 @@ int main() {
     return 1;
   }
   // Owned by the browser's loop from here on, which runs as long as the page.
-  auto* page = new BrowserPage{startGame()};
+  auto* page = new BrowserPage{startGame(false)};
   platform::web::runFrames(browserFrame, page);
   return 0;
 }
