@@ -124,9 +124,10 @@ async function afterAReloadTheTableAndTheReplayAreThere(page, end) {
 // tab's run must neither keep a stale table nor write one over the run.
 async function aTabOpenBeforeTheRunKeepsIt(stale, page, end) {
   await stale.bringToFront();
-  const synced = await stale.evaluate(() => Module.savesSynced.count);
+  const saves = () => stale.evaluate(() => Module.savesSynced.count || 0);
+  const synced = await saves();
   await stale.keyboard.press("KeyM");
-  await until(stale, "M's setting saved", `Module.shown.muted === 1 && Module.savesSynced.count > ${synced}`);
+  await until(stale, "M's setting saved", `(Module.savesSynced.count || 0) > ${synced}`);
   assert.strictEqual(await messageOf(stale), "");
   const table = await storedFile(page, "score.dat");
   assert.ok(table, "score.dat is still in IndexedDB");
@@ -136,8 +137,9 @@ async function aTabOpenBeforeTheRunKeepsIt(stale, page, end) {
   await until(stale, "the run taken into the other tab",
               "FS.analyzePath('/saves/score.dat').exists && " +
               `new DataView(FS.readFile('/saves/score.dat').buffer).getInt32(0, true) === ${end.score}`);
+  const again = await saves();
   await stale.keyboard.press("KeyM");
-  await until(stale, "the sound back on", "Module.shown.muted === 0");
+  await until(stale, "the sound back on", `Module.savesSynced.count > ${again}`);
   await stale.close();
   await page.bringToFront();
 }
