@@ -65,7 +65,7 @@ web-deps:
 	@bash scripts/install-web-deps.sh
 
 web: deps $(BUILD)/CMakeCache.txt web-deps
-	cmake --build $(BUILD) -j $(JOBS) --target morvandel_assets
+	cmake --build $(BUILD) -j $(JOBS) --target morvandel_assets morvandel_desktop_files
 	@prefixes=$$(bash scripts/web-libs.sh | tail -n 1) && \
 	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	    -DMORVANDEL_WEB_PREFIXES="$$prefixes" -DMORVANDEL_WEB_DATA=$(CURDIR)/$(BUILD) \

@@ -100,6 +100,12 @@ void Comforts::command(Game& game, platform::Command command) {
         remember();
       }
       break;
+    case platform::Command::FullscreenLeft:
+      if (settings_.fullscreen) {
+        settings_.fullscreen = false;
+        remember();
+      }
+      break;
     case platform::Command::Help:
       showHelp(game, !help_);
       break;

@@ -23,7 +23,8 @@ class Comforts {
 
   // Acts on a request: P pauses or resumes a run or a replay; a live run
   // pauses when the window loses the focus; M mutes or sounds again; F11 or
-  // Alt+Enter switches between the window and fullscreen; F1 shows the "how
+  // Alt+Enter switches between the window and fullscreen (and fullscreen
+  // left by the system is left here too); F1 shows the "how
   // to play" screen (pausing a run or a replay) or closes it; F2 does the
   // same with the options. The choices of M, F11 and the options are
   // remembered at once.

@@ -43,6 +43,7 @@ enum class Command : std::uint8_t {
   FocusLost,   // the window stopped receiving the keyboard
   Help,        // F1: the "how to play" screen, or back from it
   Options,     // F2: the options, or back from them
+  FullscreenLeft,  // the system took the picture out of fullscreen by itself (a browser's own Esc)
 };
 
 struct Event {

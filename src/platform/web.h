@@ -15,14 +15,16 @@ struct GameState {
   int menuCursor = 0;  // the title's marked row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
   int modeTicks = 0;   // ticks since the mode began
   int playTicks = 0;   // ticks of the run
+  int muted = 0;       // 1 while M has the sound off
+  int fullscreen = 0;  // 1 while the game believes the picture fills the screen
+  int scale = 1;       // the largest scale the player lets the picture take, 1 to 4
 };
 // Tells the page, once per frame.
 void showGameState(const GameState& state);
 
 // Has the browser call `frame(argument)` once per display refresh from now
-// on, instead of a loop that blocks; returns at once.
+// on, as long as the page is open, instead of a loop that blocks; returns
+// at once.
 void runFrames(void (*frame)(void*), void* argument);
-// Stops the calls of runFrames (the game has ended).
-void stopFrames();
 
 }  // namespace platform::web

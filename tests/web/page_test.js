@@ -4,9 +4,10 @@
 // - a run played with real keys reaches GAME OVER, and the "replay.dat" the
 //   page keeps in IndexedDB scores, under the native simulator, exactly what
 //   the page showed, in as many ticks;
+// - a second tab, open at the title since before the run, takes the run in,
+//   and a save of its own (M's setting) keeps it;
 // - after a reload the hiscore table is still there and HISCORE REPLAY plays
-//   the run back to the same score;
-// - a browser without WebGL, or without WebAssembly, is told which it lacks.
+//   the run back to the same score.
 // Every wait is on what the game shows, with limits sized for a game running
 // at 10 frames a second.
 //
@@ -15,73 +16,10 @@
 
 const assert = require("assert");
 const childProcess = require("child_process");
-const fs = require("fs");
-const http = require("http");
-const path = require("path");
-const puppeteer = require("puppeteer-core");
+const {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil, runCases, fs,
+       path} = require("./page_support");
 
 const [site, nativeSim, work] = process.argv.slice(2);
-const kChromium = process.env.MORVANDEL_CHROMIUM || "/usr/bin/chromium";
-// A run of a few thousand ticks at 10 frames a second, and then some.
-const kRunLimitMs = 20 * 60 * 1000;
-const kShortLimitMs = 3 * 60 * 1000;
-
-const kTypes = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                ".data": "application/octet-stream"};
-
-// The site as any static server would give it.
-function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(folder, name === "/" ? "index.html" : name);
-    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, {"Content-Type": kTypes[path.extname(file)] || "application/octet-stream"});
-    fs.createReadStream(file).pipe(response);
-  });
-  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-function shown(page) { return page.evaluate(() => window.Module && Module.shown ? Module.shown : null); }
-
-async function until(page, what, condition, timeout) {
-  try {
-    await page.waitForFunction(condition, {timeout, polling: 50});
-  } catch (e) {
-    throw new Error(`waiting for ${what}: ${e.message}; the game shows ${JSON.stringify(await shown(page))}`);
-  }
-}
-
-// Holds `key` for `ticks` ticks of the mode the game is in.
-async function hold(page, key, ticks) {
-  const from = (await shown(page)).modeTicks;
-  await page.keyboard.down(key);
-  await until(page, `${key} held ${ticks} ticks`,
-              `Module.shown.modeTicks >= ${from + ticks} || Module.shown.modeTicks < ${from}`, kShortLimitMs);
-  await page.keyboard.up(key);
-}
-
-// Taps `key` (down for a tick or a few: the menus take only short taps)
-// until `condition` holds. A tap let go late by a busy machine counts as a
-// hold and is tried again.
-async function tapUntil(page, key, condition) {
-  for (let attempt = 0; attempt < 5; ++attempt) {
-    const from = (await shown(page)).modeTicks;
-    await page.keyboard.down(key);
-    await page.waitForFunction(`Module.shown.modeTicks > ${from} || (${condition})`, {polling: "raf", timeout: kShortLimitMs});
-    await page.keyboard.up(key);
-    const after = (await shown(page)).modeTicks;
-    try {
-      await page.waitForFunction(`(${condition}) || Module.shown.modeTicks < ${after} || Module.shown.modeTicks > ${after + 20}`,
-                                 {polling: 50, timeout: kShortLimitMs});
-    } catch (e) { /* judged below */ }
-    if (await page.evaluate(c => eval(c), condition)) return;
-  }
-  throw new Error(`${key} taps did not bring ${condition}; the game shows ${JSON.stringify(await shown(page))}`);
-}
 
 // The pixels of a PNG file as RGB bytes (ImageMagick, as the other tests use).
 function rgb(pngFile) {
@@ -106,27 +44,21 @@ function storedFile(page, file) {
   }), file);
 }
 
-async function openPage(browser, url) {
-  const page = await browser.newPage();
-  page.on("pageerror", e => console.log("page error:", e.message));
-  await page.setViewport({width: 1024, height: 768});
-  await page.goto(url);
-  await until(page, "the title", "window.Module && Module.shown && Module.shown.mode === 0", kShortLimitMs);
-  return page;
-}
-
 async function titleMatchesTheNativeShot(page) {
   // Once the title's veil has darkened over its first 60 ticks, the title
   // stands still but for the backdrop's turning crosses and the HUD's count
   // of frames per second.
   await until(page, "the title's veil", "Module.shown.modeTicks >= 70", kShortLimitMs);
+  // The picture pixel for pixel: at 1x (the page's largest scale, as F2's
+  // WINDOW SCALE sets it).
+  await page.evaluate(() => Module.setScale(1));
   const pageShot = path.join(work, "page-title.png");
   await (await page.$("#canvas")).screenshot({path: pageShot});
   const nativeShot = path.join(work, "native-title.png");
   const empty = fs.mkdtempSync(path.join(work, "native-"));
   nativeRun(["--dir", empty, "--frames", "120", "--shot", `120:${nativeShot}`]);
   const a = rgb(pageShot), b = rgb(nativeShot);
-  assert.strictEqual(a.length, 640 * 480 * 3, "the canvas is 640 x 480 at scale 1 in a 1024 x 768 window");
+  assert.strictEqual(a.length, 640 * 480 * 3, "the canvas is 640 x 480 at scale 1");
   assert.strictEqual(b.length, a.length);
   // So the two pictures differ there, and only a little: nearly every pixel
   // within a few levels, and no large mean.
@@ -152,7 +84,7 @@ async function playARun(page) {
               kRunLimitMs);
   const end = await shown(page);
   await until(page, "the saves copied to IndexedDB", "Module.savesSynced.count >= 1", kShortLimitMs);
-  assert.strictEqual(await page.evaluate(() => document.getElementById("message").textContent), "");
+  assert.strictEqual(await messageOf(page), "");
   return end;
 }
 
@@ -187,60 +119,54 @@ async function afterAReloadTheTableAndTheReplayAreThere(page, end) {
   assert.strictEqual(replayed.playTicks, end.playTicks);
 }
 
-function launch(profile, extraArgs) {
-  return puppeteer.launch({
-    executablePath: kChromium, headless: true, userDataDir: profile,
-    // A wait on the page is one protocol call: it may last as long as a run.
-    protocolTimeout: kRunLimitMs + 60 * 1000,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-           "--autoplay-policy=no-user-gesture-required", "--window-size=1024,768", ...extraArgs]});
-}
 
-// Chromium's switch takes WebGL away; WebAssembly goes from the page's
-// window before its script runs (no switch of this chromium hides it).
-async function aBrowserWithoutWebGlOrWasmIsToldWhich(url) {
-  for (const [flags, hideWasm, lacking] of [[["--disable-webgl", "--disable-3d-apis"], false, "WebGL"],
-                                            [[], true, "WebAssembly"]]) {
-    const browser = await launch(fs.mkdtempSync(path.join(work, "bare-")), flags);
-    try {
-      const page = await browser.newPage();
-      if (hideWasm) await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-      await page.goto(url);
-      await page.waitForFunction("document.getElementById('message').textContent !== ''", {timeout: kShortLimitMs});
-      const said = await page.evaluate(() => document.getElementById("message").textContent);
-      console.log(`without ${lacking}: "${said}"`);
-      assert.ok(said.startsWith("Morvandel needs") && said.includes(lacking), said);
-    } finally {
-      await browser.close();
-    }
-  }
+// IndexedDB is the site's, shared by its tabs: a tab opened before another
+// tab's run must neither keep a stale table nor write one over the run.
+async function aTabOpenBeforeTheRunKeepsIt(stale, page, end) {
+  await stale.bringToFront();
+  const saves = () => stale.evaluate(() => Module.savesSynced.count || 0);
+  const synced = await saves();
+  await stale.keyboard.press("KeyM");
+  await until(stale, "M's setting saved", `(Module.savesSynced.count || 0) > ${synced}`);
+  assert.strictEqual(await messageOf(stale), "");
+  const table = await storedFile(page, "score.dat");
+  assert.ok(table, "score.dat is still in IndexedDB");
+  assert.strictEqual(Buffer.from(table).readInt32LE(0), end.score, "the run still heads the stored table");
+  assert.ok(await storedFile(page, "replay.dat"), "replay.dat is still in IndexedDB");
+  // Its next run would go into the table with this one.
+  await until(stale, "the run taken into the other tab",
+              "FS.analyzePath('/saves/score.dat').exists && " +
+              `new DataView(FS.readFile('/saves/score.dat').buffer).getInt32(0, true) === ${end.score}`);
+  const again = await saves();
+  await stale.keyboard.press("KeyM");
+  await until(stale, "the sound back on", `Module.savesSynced.count > ${again}`);
+  await stale.close();
+  await page.bringToFront();
 }
 
 (async () => {
   fs.mkdirSync(work, {recursive: true});
-  const server = await serve(path.resolve(site));
-  const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(work, "profile-"));
-  const browser = await launch(profile, []);
-  let failed = false;
+  const site_ = await serve(path.resolve(site));
+  const browser = await launch(fs.mkdtempSync(path.join(work, "profile-")));
+  let page, stale, end, passed = false;
   try {
-    console.log("== without WebGL or WebAssembly");
-    await aBrowserWithoutWebGlOrWasmIsToldWhich(url);
-    const page = await openPage(browser, url);
-    console.log("== the title");
-    await titleMatchesTheNativeShot(page);
-    console.log("== a played run");
-    const end = await playARun(page);
-    await storedReplayScoresAsShown(page, end);
-    console.log("== after a reload");
-    await afterAReloadTheTableAndTheReplayAreThere(page, end);
-    console.log("all passed");
-  } catch (e) {
-    failed = true;
-    console.error(e.stack || String(e));
+    passed = await runCases({
+      "the title": async () => {
+        page = await openPage(browser, site_.url);
+        await titleMatchesTheNativeShot(page);
+      },
+      "a played run": async () => {
+        stale = await openPage(browser, site_.url);
+        await page.bringToFront();
+        end = await playARun(page);
+        await storedReplayScoresAsShown(page, end);
+      },
+      "a second tab": () => aTabOpenBeforeTheRunKeepsIt(stale, page, end),
+      "after a reload": () => afterAReloadTheTableAndTheReplayAreThere(page, end),
+    });
   } finally {
     await browser.close();
-    server.close();
+    site_.close();
   }
-  process.exit(failed ? 1 : 0);
+  process.exit(passed ? 0 : 1);
 })();

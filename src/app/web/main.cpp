@@ -15,6 +15,7 @@
 #include "game/replay_chooser.h"
 #include "shared/view.h"
 #include "platform/platform.h"
+#include "platform/save_files.h"
 #include "platform/web.h"
 
 namespace {
@@ -27,6 +28,17 @@ constexpr const char* kSaveFolder = "/saves";
 // folder in memory: watching it touches none of the player's saves.
 constexpr const char* kWatchFolder = "/watch";
 
+// The settings the page starts with: what the player chose, except that a
+// page can enter fullscreen only in answer to a key or a click (so it
+// starts in the window), and that a first visit shows the picture as large
+// as the browser's window allows.
+Settings startingSettings(const Settings& remembered, bool chosenBefore) {
+  Settings settings = remembered;
+  settings.fullscreen = false;
+  if (!chosenBefore) settings.scale = kMaxScale;
+  return settings;
+}
+
 struct BrowserGame {
   BrowserGame(const SessionOptions& options, const Settings& settings, const Settings& remembered)
       : session(options), comforts(settings, remembered, kSaveFolder), host(session, comforts) {}
@@ -36,14 +48,38 @@ struct BrowserGame {
   BrowserPacer pacer;
 };
 
-void browserFrame(void* argument) {
-  BrowserGame& b = *static_cast<BrowserGame*>(argument);
-  platform::Event event;
-  while (platform::pollEvent(event)) b.host.dispatch(event);
-  for (int due = framesDue(b.pacer, platform::nowMs()); due > 0 && !b.host.quitRequested(); --due) {
-    b.host.frameStep(b.pacer.frames.framesPerSecond);
-    countFrame(b.pacer.frames);
+// The game from its start, with the saves and the settings as they are now.
+// Its sounds load after its first picture, or at once (`audioAtOnce`) while
+// a game before it still holds the browser's audio: a page cannot give an
+// audio context back, so one context serves every game of the page.
+std::unique_ptr<BrowserGame> startGame(bool audioAtOnce) {
+  std::string warning;
+  const bool chosenBefore = platform::isRegularFile(std::string(kSaveFolder) + "/" + kSettingsFileName);
+  const Settings remembered = loadSettings(kSaveFolder, warning);
+  if (!warning.empty()) std::fprintf(stderr, "morvandel: %s\n", warning.c_str());
+  const Settings settings = startingSettings(remembered, chosenBefore);
+  platform::setWindowScale(settings.scale);
+  // A page asked to show a run (?replay=URL) plays it from its own folder
+  // each time the game starts, so the player's saves are never touched.
+  const bool watching = std::filesystem::exists(std::string(kWatchFolder) + "/replay.dat");
+  SessionOptions options;
+  options.dataFolder = kDataFolder;
+  options.game.saveFolder = watching ? kWatchFolder : kSaveFolder;
+  options.deferAudio = !audioAtOnce;
+  auto game = std::make_unique<BrowserGame>(options, settings, remembered);
+  if (watching) {
+    // The watched run starts at once, chosen as a player chooses HISCORE REPLAY.
+    for (long long tick = 1; tick <= 4; ++tick) game->session.tick(TickCommand{replayChooserKeys(tick), false, 0, 0});
   }
+  return game;
+}
+
+// What the browser's loop calls: the game, which a quit starts afresh.
+struct BrowserPage {
+  std::unique_ptr<BrowserGame> game;
+};
+
+void showState(const BrowserGame& b) {
   const Game& game = b.session.game();
   platform::web::GameState shown;
   shown.mode = static_cast<int>(game.mode);
@@ -53,38 +89,43 @@ void browserFrame(void* argument) {
   shown.menuCursor = game.menuCursor;
   shown.modeTicks = game.modeTicks;
   shown.playTicks = game.playTicks;
+  const Settings& settings = b.comforts.settings();
+  shown.muted = settings.muted ? 1 : 0;
+  shown.fullscreen = settings.fullscreen ? 1 : 0;
+  shown.scale = settings.scale;
   platform::web::showGameState(shown);
-  if (b.host.quitRequested()) {
-    platform::web::stopFrames();
-    platform::closeWindow();
-    platform::messageBox("Reload the page to play again.", "The game has ended");
-    delete &b;
+}
+
+void browserFrame(void* argument) {
+  BrowserPage& page = *static_cast<BrowserPage*>(argument);
+  BrowserGame& b = *page.game;
+  platform::Event event;
+  while (platform::pollEvent(event)) b.host.dispatch(event);
+  for (int due = framesDue(b.pacer, platform::nowMs()); due > 0 && !b.host.quitRequested(); --due) {
+    b.host.frameStep(b.pacer.frames.framesPerSecond);
+    countFrame(b.pacer.frames);
   }
+  if (b.host.quitRequested()) {
+    // A page has no program to end, and a player who leaves it closes the
+    // tab: END GAME and Esc at the title begin the game again, out of
+    // fullscreen, as a reload would without the wait.
+    if (b.comforts.settings().fullscreen) platform::setFullscreen(false);
+    page.game = startGame(true);
+  }
+  showState(*page.game);
 }
 
 }  // namespace
 
 int main() {
-  std::string warning;
-  const Settings remembered = loadSettings(kSaveFolder, warning);
-  if (!warning.empty()) std::fprintf(stderr, "morvandel: %s\n", warning.c_str());
   platform::WindowRequest request{"Morvandel", clientWidth, clientHeight, nullptr};
   std::string error;
   if (!platform::openWindow(request, error)) {
     platform::messageBox(error.c_str(), "Morvandel cannot start");
     return 1;
   }
-  const bool watching = std::filesystem::exists(std::string(kWatchFolder) + "/replay.dat");
-  SessionOptions options;
-  options.dataFolder = kDataFolder;
-  options.game.saveFolder = watching ? kWatchFolder : kSaveFolder;
-  options.deferAudio = true;
-  // Owned by the browser's loop from here on; it ends the game and frees it.
-  auto* browserGame = new BrowserGame(options, remembered, remembered);
-  if (watching) {
-    // The watched run starts at once, chosen as a player chooses HISCORE REPLAY.
-    for (long long tick = 1; tick <= 4; ++tick) browserGame->session.tick(TickCommand{replayChooserKeys(tick), false, 0, 0});
-  }
-  platform::web::runFrames(browserFrame, browserGame);
+  // Owned by the browser's loop from here on, which runs as long as the page.
+  auto* page = new BrowserPage{startGame(false)};
+  platform::web::runFrames(browserFrame, page);
   return 0;
 }

@@ -60,8 +60,14 @@ void applyPause() {
 // state for every voice it may play, 8 MB by default.
 // (ALC_MAX_AUXILIARY_SENDS is the EFX extension's attribute, whose header
 // not every OpenAL ships, the browser's among them.)
+// The browser's OpenAL refuses a context asked for with an attribute it does
+// not know, this one among them: there the list stops before it.
+#ifdef __EMSCRIPTEN__
+constexpr ALCint kContextAttributes[] = {ALC_MONO_SOURCES, 32, ALC_STEREO_SOURCES, 4, 0};
+#else
 constexpr ALCint kMaxAuxiliarySends = 0x20003;
 constexpr ALCint kContextAttributes[] = {ALC_MONO_SOURCES, 32, ALC_STEREO_SOURCES, 4, kMaxAuxiliarySends, 0, 0};
+#endif
 
 bool acquireDevice() {
   Device& d = device();

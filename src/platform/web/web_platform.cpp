@@ -56,6 +56,13 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(bool multisampled) {
   return context;
 }
 
+// The browser leaves fullscreen by itself on its own Esc: the game is told,
+// so that the next F11 enters it again.
+EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* e, void*) {
+  if (!e->isFullscreen) webState().events.add(Event{EventType::Command, 0, 0, Command::FullscreenLeft});
+  return EM_FALSE;
+}
+
 }  // namespace
 
 // Multisampled, as on the desktop, except on a software rasteriser, where
@@ -78,6 +85,7 @@ bool openWindow(const WindowRequest& request, std::string& error) {
   }
   s.context = context;
   listenForInput();
+  emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onFullscreenChange);
   return true;
 }
 
@@ -106,8 +114,12 @@ void closeWindow() {
   s.context = 0;
 }
 
-// The page sizes the canvas to the browser's window.
-bool setWindowScale(int) { return false; }
+// The page shows the picture as large as the browser's window allows, up
+// to `scale` times its size.
+bool setWindowScale(int scale) {
+  EM_ASM({ if (Module.setScale) Module.setScale($0); }, scale);
+  return true;
+}
 
 bool setFullscreen(bool on) {
   if (!webState().context) return false;
@@ -144,13 +156,14 @@ namespace platform::web {
 
 void showGameState(const GameState& s) {
   EM_ASM({ if (Module.gameState) Module.gameState({mode: $0, score: $1, shownScore: $2, replaying: $3,
-                                                    menuCursor: $4, modeTicks: $5, playTicks: $6}); },
-         s.mode, s.score, s.shownScore, s.replaying, s.menuCursor, s.modeTicks, s.playTicks);
+                                                    menuCursor: $4, modeTicks: $5, playTicks: $6,
+                                                    muted: $7, fullscreen: $8, scale: $9}); },
+         s.mode, s.score, s.shownScore, s.replaying, s.menuCursor, s.modeTicks, s.playTicks, s.muted,
+         s.fullscreen, s.scale);
 }
 
 // At the display's own rate (requestAnimationFrame): the frame function
 // decides how many ticks of 1/60 s are due.
 void runFrames(void (*frame)(void*), void* argument) { emscripten_set_main_loop_arg(frame, argument, 0, 0); }
-void stopFrames() { emscripten_cancel_main_loop(); }
 
 }  // namespace platform::web
