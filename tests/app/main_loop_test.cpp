@@ -21,14 +21,14 @@ class RecordingHost final : public LoopHost {
   std::uint32_t prepareMs = 0;  // the first frame's preparation takes this long
   std::vector<std::uint32_t> preparedAt;
 
-  WindowInput input;
+  InputPolicy input;
   bool quit = false;
 
   void dispatch(const platform::Event& event) override {
     ++dispatched;
-    windowProcedure(input, event);
+    input.take(event);
   }
-  bool quitRequested() const override { return quit || input.closeRequested; }
+  bool quitRequested() const override { return quit || input.closeRequested(); }
   void prepareFirstFrame() override {
     preparedAt.push_back(platform::nowMs());
     hl::advanceClock(prepareMs);
@@ -120,7 +120,7 @@ TEST_F(MainLoopTest, CloseDuringPumpEndsAfterThatFramesStep) {
   FramePacer pacer;
   runFrames(pacer, host);
   EXPECT_EQ(host.dispatched, 1);
-  EXPECT_TRUE(host.input.closeRequested);
+  EXPECT_TRUE(host.input.closeRequested());
   EXPECT_EQ(host.frameTimes.size(), 1u);  // the frame in which it was closed still ran
 }
 

@@ -108,6 +108,7 @@ void closeWindow() {
 
 // The page sizes the canvas to the browser's window.
 bool setWindowScale(int) { return false; }
+int windowScale() { return webState().context ? 1 : 0; }
 
 bool setFullscreen(bool on) {
   if (!webState().context) return false;
