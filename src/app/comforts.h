@@ -1,5 +1,6 @@
 // The player's comforts beside the game's rules: pause, mute, fullscreen,
-// the help and the options, and remembering the choices. None of them touches a key mask, a tick or a
+// the help and the options, and remembering the choices, with the input
+// policy whose keys the options choose. None of them touches a tick or a
 // file of the game: a paused run runs the same ticks with the same keys as
 // one never paused, and its replay is the same.
 #pragma once

@@ -38,7 +38,8 @@ void timerPeriodEnd();
 // are never reported).
 // KeyDown, KeyUp: a keyboard key went down (a held key's repeats are not
 // reported) or up.
-// PadChanged: a gamepad's controls changed, or it was plugged out (all let go).
+// PadChanged: a gamepad's controls changed, or it was plugged in (what it
+// holds then) or out (all let go).
 enum class EventType {
   WindowClosed, PointerMoved, ButtonDown, ButtonUp, WindowChanged, FocusLost, KeyDown, KeyUp, PadChanged
 };

@@ -156,6 +156,13 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
   return EM_TRUE;
 }
 
+// The page laid out anew (the browser's window resized, fullscreen entered
+// or left): the picture moved under a pointer that may rest.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+  webState().events.add(Event{EventType::WindowChanged});
+  return EM_FALSE;
+}
+
 EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
   webState().events.add(Event{EventType::FocusLost});
   return EM_FALSE;
@@ -179,6 +186,7 @@ void listenForInput() {
   emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
   emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, onTouch);
   emscripten_set_blur_callback(window, nullptr, EM_TRUE, onBlur);
+  emscripten_set_resize_callback(window, nullptr, EM_TRUE, onResize);
 }
 
 bool pollEvent(Event& event) {
