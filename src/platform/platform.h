@@ -55,6 +55,10 @@ struct PadState {
   int stickX = 0;
   int stickY = 0;
 };
+inline bool operator==(const PadState& a, const PadState& b) {
+  return a.buttons == b.buttons && a.stickX == b.stickX && a.stickY == b.stickY;
+}
+inline bool operator!=(const PadState& a, const PadState& b) { return !(a == b); }
 
 struct Event {
   Event() = default;

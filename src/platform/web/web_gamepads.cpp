@@ -28,10 +28,6 @@ int stickUnits(double axis) {
   return static_cast<int>(std::lround(clamped * (clamped < 0 ? 32768.0 : 32767.0)));
 }
 
-bool operator!=(const PadState& a, const PadState& b) {
-  return a.buttons != b.buttons || a.stickX != b.stickX || a.stickY != b.stickY;
-}
-
 }  // namespace
 
 void readPads(EventQueue& events) {
@@ -50,7 +46,7 @@ void readPads(EventQueue& events) {
         now.stickY = stickUnits(pad.axis[1]);
       }
     }
-    if (!(now != last[i])) continue;
+    if (now == last[i]) continue;
     last[i] = now;
     Event changed{EventType::PadChanged};
     changed.pad = i;

@@ -57,10 +57,6 @@ PadState stateOf(const XINPUT_GAMEPAD& pad) {
   return state;
 }
 
-bool operator!=(const PadState& a, const PadState& b) {
-  return a.buttons != b.buttons || a.stickX != b.stickX || a.stickY != b.stickY;
-}
-
 // XInput's four pad slots.
 struct Slots {
   int waits[XUSER_MAX_COUNT] = {};  // reads of the pads left before an empty slot is asked again
@@ -88,7 +84,7 @@ void readPads(EventQueue& events) {
     if (get(i, &pad) == ERROR_SUCCESS) now = stateOf(pad.Gamepad);
     else wait = kEmptySlotPause;  // an empty slot, or a pad plugged out: it holds nothing
     PadState& last = slots().last[i];
-    if (!(now != last)) continue;
+    if (now == last) continue;
     last = now;
     Event changed{EventType::PadChanged};
     changed.pad = static_cast<int>(i);
