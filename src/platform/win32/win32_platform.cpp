@@ -143,9 +143,11 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_SYSKEYUP: {
       const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       if (!(down && (lParam & (1 << 30)))) queue.add(keyEvent(message, wParam, lParam));  // not a repeat
-      // Alt+Enter must not ring the menu bell; the system keeps Alt+F4 and
-      // Alt+Space.
-      return message == WM_KEYDOWN || message == WM_KEYUP || wParam == VK_RETURN;
+      // Alt+Enter must not ring the menu bell, and Alt or F10 alone must not
+      // take the keys into the window's menu (either may be a chosen key);
+      // the system keeps Alt+F4 and Alt+Space.
+      return message == WM_KEYDOWN || message == WM_KEYUP || wParam == VK_RETURN || wParam == VK_MENU ||
+             wParam == VK_F10;
     }
     case WM_SYSCHAR:
       return wParam == VK_RETURN;
