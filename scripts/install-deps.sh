@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libopenal-dev libvorbis-dev libogg-dev libpng-dev zlib1g-dev
   libgl-dev libegl-dev libgl1-mesa-dri
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
-  libx11-dev libxdamage-dev xvfb xauth xdotool x11-utils jwm imagemagick sox vorbis-tools clang
+  libx11-dev libxdamage-dev xvfb xauth xdotool x11-utils x11-xkb-utils jwm imagemagick sox vorbis-tools clang
   desktop-file-utils appstream man-db dpkg-dev fakeroot lintian strace
   libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql-15
   "$@"

@@ -9,17 +9,15 @@ Comforts::Comforts(const Settings& settings, const Settings& remembered, std::st
     : settings_(settings), remembered_(remembered), folder_(std::move(settingsFolder)) {
   platform::setAudioMuted(settings_.muted);
   applyVolumes();
-  for (int i = 0; i < kBoundKeyCount; ++i) {
-    if (!applyKey(i)) settings_.keys[i].clear();
-  }
+  // A name no key can have gives the game's own key; the file keeps it as
+  // it is, since the player chose nothing.
+  for (int i = 0; i < kBoundKeyCount; ++i) applyKey(i);
+  // The row shows the scale the window got, which a small screen may have
+  // brought down from the one asked for.
+  windowScale_ = platform::windowScale() > 0 ? platform::windowScale() : settings_.scale;
 }
 
 namespace {
-
-// The game key that each of the player's keys stands for.
-constexpr platform::Key kBoundKeys[kBoundKeyCount] = {platform::Key::Space, platform::Key::Left,
-                                                      platform::Key::Up,    platform::Key::Right,
-                                                      platform::Key::Down,  platform::Key::Control};
 
 float share(int volume) { return static_cast<float>(volume) / static_cast<float>(kMaxVolume); }
 
@@ -29,7 +27,7 @@ void Comforts::applyVolumes() const {
   platform::setAudioVolumes(share(settings_.musicVolume), share(settings_.effectsVolume));
 }
 
-bool Comforts::applyKey(int which) const { return platform::bindKey(kBoundKeys[which], settings_.keys[which]); }
+bool Comforts::applyKey(int which) { return input_.bind(static_cast<BoundKey>(which), settings_.keys[which]); }
 
 void Comforts::showHelp(Game& game, bool shown) {
   help_ = shown;
@@ -45,10 +43,14 @@ void Comforts::showOptions(Game& game, bool shown) {
   if (game.mode == GameMode::Play && !paused_) setPaused(true);
 }
 
-void Comforts::keyPressed(std::int32_t keyCode) {
+void Comforts::keyPressed(const KeyPress& press) {
   if (!options_) return;
   const Settings before = settings_;
-  switch (menu_.press(keyCode, settings_)) {
+  // The row steps from the scale the window really has.
+  settings_.scale = windowScale_;
+  const OptionsMenu::Change change = menu_.press(press, settings_);
+  if (change != OptionsMenu::Change::Scale) settings_.scale = before.scale;
+  switch (change) {
     case OptionsMenu::Change::None:
       return;
     case OptionsMenu::Change::Close:
@@ -59,7 +61,8 @@ void Comforts::keyPressed(std::int32_t keyCode) {
       applyVolumes();
       break;
     case OptionsMenu::Change::Scale:
-      platform::setWindowScale(settings_.scale);
+      // The file keeps the scale chosen; a smaller screen shows less of it.
+      windowScale_ = platform::setWindowScale(settings_.scale) ? platform::windowScale() : settings_.scale;
       break;
     case OptionsMenu::Change::Fullscreen:
       if (!platform::setFullscreen(settings_.fullscreen)) settings_.fullscreen = before.fullscreen;
@@ -79,40 +82,40 @@ void Comforts::setPaused(bool paused) {
   platform::setAudioPaused(paused);
 }
 
-void Comforts::command(Game& game, platform::Command command) {
+void Comforts::command(Game& game, PlayerCommand command) {
   const bool inRun = game.mode == GameMode::Play;
   switch (command) {
-    case platform::Command::Pause:
+    case PlayerCommand::Pause:
       if (paused_ || inRun) setPaused(!paused_);
       break;
-    case platform::Command::FocusLost:
+    case PlayerCommand::FocusLost:
       // A replay watches itself; only a live run would be lost.
       if (inRun && game.replaying == 0 && !paused_) setPaused(true);
       break;
-    case platform::Command::Mute:
+    case PlayerCommand::Mute:
       settings_.muted = !settings_.muted;
       platform::setAudioMuted(settings_.muted);
       remember();
       break;
-    case platform::Command::Fullscreen:
+    case PlayerCommand::Fullscreen:
       if (platform::setFullscreen(!settings_.fullscreen)) {
         settings_.fullscreen = !settings_.fullscreen;
         remember();
       }
       break;
-    case platform::Command::FullscreenLeft:
+    case PlayerCommand::FullscreenLeft:
       if (settings_.fullscreen) {
         settings_.fullscreen = false;
         remember();
       }
       break;
-    case platform::Command::Help:
+    case PlayerCommand::Help:
       showHelp(game, !help_);
       break;
-    case platform::Command::Options:
+    case PlayerCommand::Options:
       showOptions(game, !options_);
       break;
-    case platform::Command::None:
+    case PlayerCommand::None:
       break;
   }
 }
@@ -137,7 +140,7 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
   frame.framesPerSecond = framesPerSecond;
   frame.paused = paused_;
   frame.help = help_;
-  if (options_) frame.options = menu_.frame(settings_);
+  if (options_) frame.options = menu_.frame(settings_, windowScale_);
   if (!ticked) frame.levelUp = LevelUpEvent::None;  // no tick ran: nothing new to flash
   session.draw(frame);
   return ticked;

@@ -1,11 +1,13 @@
 // The player's comforts beside the game's rules: pause, mute, fullscreen,
-// the help and the options, and remembering the choices. None of them touches a key mask, a tick or a
+// the help and the options, and remembering the choices, with the input
+// policy whose keys the options choose. None of them touches a tick or a
 // file of the game: a paused run runs the same ticks with the same keys as
 // one never paused, and its replay is the same.
 #pragma once
 
 #include <string>
 
+#include "app/input_policy.h"
 #include "app/options_menu.h"
 #include "app/session.h"
 #include "app/settings.h"
@@ -18,7 +20,8 @@ class Comforts {
   // `settings` are the ones the window was opened with; `remembered` what
   // the settings file held (written again only when they differ). An empty
   // `settingsFolder` remembers nothing. Applies the volumes and the keys
-  // (a key name the system does not know gives the game's own key).
+  // (a key name no key can be given gives the game's own key, and stays in
+  // the settings).
   Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder);
 
   // Acts on a request: P pauses or resumes a run or a replay; a live run
@@ -28,9 +31,9 @@ class Comforts {
   // to play" screen (pausing a run or a replay) or closes it; F2 does the
   // same with the options. The choices of M, F11 and the options are
   // remembered at once.
-  void command(Game& game, platform::Command command);
+  void command(Game& game, PlayerCommand command);
   // A key pressed while the options are up (OptionsMenu::press), applied.
-  void keyPressed(std::int32_t keyCode);
+  void keyPressed(const KeyPress& press);
 
   // One frame: the session's ticks (the first with `command`), then the
   // picture with the frame rate `framesPerSecond`. Paused: no tick runs and
@@ -49,6 +52,8 @@ class Comforts {
   bool helpShown() const { return help_; }
   bool optionsShown() const { return options_; }
   const Settings& settings() const { return settings_; }
+  // The input policy, whose keys the settings and the options bind.
+  InputPolicy& input() { return input_; }
 
  private:
   void setPaused(bool paused);
@@ -57,11 +62,13 @@ class Comforts {
   void showOptions(Game& game, bool shown);
   void applyVolumes() const;
   // Binds the key of `which`; false (the game's own key kept) for a name
-  // the system does not know.
-  bool applyKey(int which) const;
+  // no key can be given.
+  bool applyKey(int which);
 
   Settings settings_;
   Settings remembered_;
+  InputPolicy input_;
+  int windowScale_ = 1;  // the window's scale now, as F2's row shows it, kMinScale..kMaxScale
   std::string folder_;
   bool paused_ = false;
   bool help_ = false;        // the "how to play" screen is up

@@ -2,9 +2,7 @@
 
 #include <memory>
 
-#include "app/device_keys.h"
 #include "app/first_frame.h"
-#include "app/pointer_filter.h"
 #include "render/renderer.h"
 
 void waitFrame(FramePacer& pacer, std::uint32_t lengthMs, LoopHost& host) {
@@ -50,37 +48,10 @@ void runFrames(FramePacer& pacer, LoopHost& host) {
   } while (!host.quitRequested());
 }
 
-void windowProcedure(WindowInput& input, const platform::Event& event) {
-  switch (event.type) {
-    case platform::EventType::WindowClosed:
-      input.closeRequested = true;
-      break;
-    case platform::EventType::PointerMoved:
-      input.pointerMoved = true;
-      input.pointerX = event.x;
-      input.pointerY = event.y;
-      break;
-    case platform::EventType::ButtonDown:
-      input.buttonDown = true;
-      input.buttonPressed = true;
-      break;
-    case platform::EventType::ButtonUp:
-      input.buttonDown = false;
-      break;
-    case platform::EventType::Command:
-      break;  // the player's comforts, not the game's (Comforts)
-    case platform::EventType::WindowChanged:
-      break;  // the pointer filter's (PointerFilter)
-    case platform::EventType::KeyPressed:
-      break;  // the options' (Comforts), while they are up
-  }
-}
-
 void GameHost::dispatch(const platform::Event& event) {
-  if (!pointer_.passes(event)) return;
-  if (event.type == platform::EventType::Command) comforts_.command(session_.game(), event.command);
-  if (event.type == platform::EventType::KeyPressed) comforts_.keyPressed(event.keyCode);
-  windowProcedure(input_, event);
+  const EventMeaning meaning = comforts_.input().take(event);
+  if (meaning.command != PlayerCommand::None) comforts_.command(session_.game(), meaning.command);
+  if (meaning.keyPressed) comforts_.keyPressed(meaning.press);
 }
 
 // The driver readies what the first picture draws with (on a software
@@ -93,21 +64,16 @@ void GameHost::prepareFirstFrame() {
 }
 
 void GameHost::frameStep(int framesPerSecond) {
-  TickCommand command;
-  command.keys = readDeviceKeys(input_.buttonDown || input_.buttonPressed);
-  input_.buttonPressed = false;
-  command.pointerMoved = input_.pointerMoved;
-  command.pointerX = input_.pointerX;
-  command.pointerY = input_.pointerY;
+  const TickCommand command = comforts_.input().takeCommand();
   // A paused frame runs no tick: the pointer's place waits for one.
-  if (comforts_.frameStep(session_, command, framesPerSecond)) input_.pointerMoved = false;
+  if (comforts_.frameStep(session_, command, framesPerSecond)) comforts_.input().pointerTaken();
   if (deferredAudio_) {
     session_.loadAudio();
     deferredAudio_ = false;
   }
 }
 
-bool GameHost::quitRequested() const { return input_.closeRequested || session_.game().quitRequested != 0; }
+bool GameHost::quitRequested() const { return comforts_.input().closeRequested() || session_.game().quitRequested != 0; }
 
 void runMainLoop(const SessionOptions& options, Comforts& comforts) {
   platform::timerPeriodBegin();

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "app/comforts.h"
-#include "app/pointer_filter.h"
 #include "app/session.h"
 #include "platform/platform.h"
 
@@ -36,21 +35,8 @@ struct FramePacer {
   std::uint32_t lastFrameEnd = 0;  // clock at the end of the previous wait
 };
 
-// What the window's events leave for the next frame.
-struct WindowInput {
-  bool closeRequested = false;  // the window was closed
-  bool buttonDown = false;      // the left button is down over the window
-  // The left button went down since the last frame took the keys: a click
-  // between two frames still counts as held for one.
-  bool buttonPressed = false;
-  // A pointer place came that no tick has taken yet; where, in client pixels.
-  bool pointerMoved = false;
-  std::uint16_t pointerX = 0;
-  std::uint16_t pointerY = 0;
-};
-
-// The game as a loop drives it: events to the comforts and the window
-// procedure, frames on the devices' keys; the sounds and the music come
+// The game as a loop drives it: events through the input policy to the
+// comforts, frames on the commands it makes; the sounds and the music come
 // after the first frame, so that the first picture shows sooner.
 class GameHost final : public LoopHost {
  public:
@@ -64,8 +50,6 @@ class GameHost final : public LoopHost {
   Session& session_;
   Comforts& comforts_;
   bool deferredAudio_ = true;
-  WindowInput input_;
-  PointerFilter pointer_;
 };
 
 // The length of the next frame in ms: 16, 17, 17 in turn, 50 ms for every
@@ -85,7 +69,3 @@ void runFrames(FramePacer& pacer, LoopHost& host);
 // Creates the Session, runs the loop with the player's comforts around each
 // frame, destroys the Session.
 void runMainLoop(const SessionOptions& options, Comforts& comforts);
-
-// The window procedure: pointer, button and close (commands are the
-// comforts', not its own).
-void windowProcedure(WindowInput& input, const platform::Event& event);

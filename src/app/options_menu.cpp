@@ -1,10 +1,9 @@
 #include "app/options_menu.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 
-#include "platform/platform.h"
+#include "app/key_choice.h"
 
 namespace {
 
@@ -17,10 +16,9 @@ constexpr int kFirstKeyRow = 4;
 constexpr const char* kOwnKeyNames[kBoundKeyCount] = {"SPACE", "LEFT", "UP", "RIGHT", "DOWN", "CTRL"};
 
 void copyName(const std::string& name, char (&out)[kOptionKeyName]) {
+  const std::string shown = shownKeyName(name);
   std::size_t n = 0;
-  for (; n < name.size() && n + 1 < kOptionKeyName; ++n) {
-    out[n] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[n])));
-  }
+  for (; n < shown.size() && n + 1 < kOptionKeyName; ++n) out[n] = shown[n];
   out[n] = '\0';
 }
 
@@ -31,31 +29,31 @@ void OptionsMenu::open() {
   waiting_ = false;
 }
 
-OptionsMenu::Change OptionsMenu::press(std::int32_t keyCode, Settings& settings) {
-  const platform::MenuKey key = platform::menuKeyOf(keyCode);
+OptionsMenu::Change OptionsMenu::press(const KeyPress& press, Settings& settings) {
+  const MenuKey key = press.menuKey;
   if (waiting_) {
-    if (key == platform::MenuKey::Back) {
+    if (key == MenuKey::Back) {
       waiting_ = false;
       return Change::None;
     }
-    const std::string name = platform::keyCodeName(keyCode);
-    if (name.empty()) return Change::None;  // a key without a name cannot be kept
+    // A key without a name cannot be kept; the commands' keys stay theirs.
+    if (!bindableKeyName(press.name)) return Change::None;
     waiting_ = false;
-    settings.keys[cursor_ - kFirstKeyRow] = name;
+    settings.keys[cursor_ - kFirstKeyRow] = press.name;
     return Change::Key;
   }
-  const int step = key == platform::MenuKey::Left ? -1 : key == platform::MenuKey::Right ? 1 : 0;
+  const int step = key == MenuKey::Left ? -1 : key == MenuKey::Right ? 1 : 0;
   switch (key) {
-    case platform::MenuKey::Up:
+    case MenuKey::Up:
       cursor_ = (cursor_ + kOptionRows - 1) % kOptionRows;
       return Change::None;
-    case platform::MenuKey::Down:
+    case MenuKey::Down:
       cursor_ = (cursor_ + 1) % kOptionRows;
       return Change::None;
-    case platform::MenuKey::Back:
+    case MenuKey::Back:
       return Change::Close;
-    case platform::MenuKey::Left:
-    case platform::MenuKey::Right:
+    case MenuKey::Left:
+    case MenuKey::Right:
       if (cursor_ < kVolumeRows) {
         int& volume = cursor_ == 0 ? settings.musicVolume : settings.effectsVolume;
         volume = std::clamp(volume + step, 0, kMaxVolume);
@@ -68,28 +66,29 @@ OptionsMenu::Change OptionsMenu::press(std::int32_t keyCode, Settings& settings)
       if (cursor_ == kFullscreenRow) break;
       settings.keys[cursor_ - kFirstKeyRow].clear();
       return Change::Key;
-    case platform::MenuKey::Choose:
+    case MenuKey::Choose:
       if (cursor_ == kFullscreenRow) break;
       if (cursor_ >= kFirstKeyRow) waiting_ = true;
       return Change::None;
-    case platform::MenuKey::None:
+    case MenuKey::None:
       return Change::None;
   }
   settings.fullscreen = !settings.fullscreen;
   return Change::Fullscreen;
 }
 
-FrameOptions OptionsMenu::frame(const Settings& settings) const {
+FrameOptions OptionsMenu::frame(const Settings& settings, int windowScale) const {
   FrameOptions f;
   f.shown = true;
   f.cursor = cursor_;
   f.waitingForKey = waiting_;
   f.musicVolume = settings.musicVolume;
   f.effectsVolume = settings.effectsVolume;
-  f.scale = settings.scale;
+  f.scale = windowScale;
   f.fullscreen = settings.fullscreen;
   for (int i = 0; i < kBoundKeyCount; ++i) {
-    copyName(settings.keys[i].empty() ? std::string(kOwnKeyNames[i]) : settings.keys[i], f.keys[i]);
+    const std::string& chosen = settings.keys[i];
+    copyName(bindableKeyName(chosen) ? chosen : std::string(kOwnKeyNames[i]), f.keys[i]);
   }
   return f;
 }

@@ -3,8 +3,7 @@
 // apply what changed.
 #pragma once
 
-#include <cstdint>
-
+#include "app/input_policy.h"
 #include "app/settings.h"
 #include "render/frame.h"
 
@@ -15,15 +14,16 @@ class OptionsMenu {
 
   // Marks the first row, waiting for no key.
   void open();
-  // One pressed key (a KeyPressed event's code). Up and Down move the mark
+  // One pressed key that is no command. Up and Down move the mark
   // (round the ends); Left and Right turn a volume (0 to 10) or the scale
   // (1 to 4) down or up, switch fullscreen, or give a key row back its
   // game's own key; Enter or Space switches fullscreen or makes a key row
-  // wait: the next key pressed is its key (Esc there leaves it as it was).
-  // Esc closes the menu.
-  Change press(std::int32_t keyCode, Settings& settings);
-  // The overlay's record for `settings` (shown set).
-  FrameOptions frame(const Settings& settings) const;
+  // wait: the next key pressed that may be given (bindableKeyName) is its
+  // key (Esc there leaves it as it was). Esc closes the menu.
+  Change press(const KeyPress& press, Settings& settings);
+  // The overlay's record for `settings` with the window's scale now (shown
+  // set); a key row whose name no key can be given shows the game's own.
+  FrameOptions frame(const Settings& settings, int windowScale) const;
 
  private:
   int cursor_ = 0;        // 0..kOptionRows-1, as FrameOptions::cursor

@@ -11,8 +11,6 @@
 // another place.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/platform.h"
 
 class PointerFilter {
@@ -24,6 +22,6 @@ class PointerFilter {
  private:
   bool armed_ = false;    // a window change came; the next report is the rest
   bool resting_ = false;  // reports at (restX_, restY_) are still no move
-  std::uint16_t restX_ = 0;  // client pixels, as the report carries them
-  std::uint16_t restY_ = 0;
+  int restX_ = 0;  // client pixels, as the report carries them
+  int restY_ = 0;
 };

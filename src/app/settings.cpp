@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/key_choice.h"
 #include "game/joint_save.h"
 #include "game/save_folder.h"
 #include "platform/platform.h"
@@ -25,7 +26,8 @@ bool printable(const std::string& s) {
 }
 
 std::string trimmed(const std::string& s) {
-  const std::size_t first = s.find_first_not_of(" \t");
+  // A line of a file written on Windows ends in CR, blank or not.
+  const std::size_t first = s.find_first_not_of(" \t\r");
   if (first == std::string::npos) return std::string();
   const std::size_t last = s.find_last_not_of(" \t\r");
   return s.substr(first, last - first + 1);
@@ -61,7 +63,8 @@ bool parseLine(const std::string& raw, Settings& settings) {
   } else {
     for (int i = 0; i < kBoundKeyCount; ++i) {
       if (name != kBoundKeyNames[i]) continue;
-      if (value.size() > kMaxKeyName || !printable(value)) return false;
+      // The names of the commands' keys are refused here as F2 refuses them.
+      if (value.size() > kMaxKeyName || !keyNameText(value)) return false;
       settings.keys[i] = value;
       return true;
     }

@@ -33,8 +33,9 @@ struct Settings {
   bool muted = false;       // effects and music silent
   int musicVolume = kMaxVolume;    // tenths of full volume, 0..kMaxVolume
   int effectsVolume = kMaxVolume;  // tenths of full volume, 0..kMaxVolume
-  // The system's name of the keyboard key for each BoundKey ("X", "Left
-  // Shift"); empty for the game's own (Space, the arrows, either Ctrl).
+  // The name of the keyboard key for each BoundKey (platform/key_names.h: "X",
+  // "Left Shift", "ù"); empty for the game's own (Space, the arrows, either
+  // Ctrl).
   // Replays record key slots, so a run plays back whatever keys played it.
   std::string keys[kBoundKeyCount];
 };
@@ -53,7 +54,8 @@ inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b);
 // names: "scale" (1 to 4), "fullscreen" and "mute" (0 or 1), "music_volume"
 // and "effects_volume" (0 to 10), and the key names "key_action",
 // "key_left", "key_up", "key_right", "key_down", "key_fast_forward" (up to
-// 32 printable characters; empty for the game's own key). A name the game
+// 32 bytes of UTF-8 text, not a name the commands keep (keyNameText); empty
+// for the game's own key). Lines may end in CR LF. A name the game
 // does not know is skipped; any other line, or a known name with a value out
 // of range, is damaged: it is skipped and `damaged` (when given) is set. A
 // text with a NUL byte is damaged whole and gives the defaults.

@@ -1,5 +1,7 @@
 #include "game/input.h"
 
+#include <cstdint>
+
 #include "game/flaps.h"
 #include "shared/view.h"
 
@@ -140,7 +142,9 @@ void applyInput(Game& game, KeyMask devices, TickOutput& out) {
   handleEscape(game, out);
 }
 
-void mapPointer(Game& game, unsigned px, unsigned py) {
+void mapPointer(Game& game, int clientX, int clientY) {
+  const unsigned px = static_cast<std::uint16_t>(clientX);
+  const unsigned py = static_cast<std::uint16_t>(clientY);
   const float half = static_cast<float>(clientWidth * 0.5);
   game.menuCursor = 0;
   game.mouseX = static_cast<float>((static_cast<double>(px) - half) / half);

@@ -13,5 +13,7 @@
 void applyInput(Game& game, KeyMask devices, TickOutput& out);
 
 // The window's pointer mapping: client pixel (px, py) to view units, and
-// the menu row under the pointer (0 when none).
-void mapPointer(Game& game, unsigned px, unsigned py);
+// the menu row under the pointer (0 when none). The rules read a place as
+// the 16-bit halves of a message position word: one left of or above the
+// picture counts as one far right of or below it.
+void mapPointer(Game& game, int px, int py);

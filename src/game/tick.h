@@ -20,11 +20,10 @@ struct TickCommand {
   // A pointer place came since the last tick: before anything else, the
   // tick maps it onto the menu rows.
   bool pointerMoved = false;
-  // Where, in client pixels of the 640 x 480 picture, as the unsigned 16-bit
-  // halves of a message position word (a place left of or above the picture
-  // wraps to a large value).
-  std::uint16_t pointerX = 0;
-  std::uint16_t pointerY = 0;
+  // Where, in client pixels of the 640 x 480 picture: negative left of or
+  // above it, 640 or 480 and more right of or below it.
+  int pointerX = 0;
+  int pointerY = 0;
 };
 
 // What one tick asks of the outside, each in the order the rules asked.

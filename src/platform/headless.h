@@ -17,14 +17,8 @@ namespace platform::headless {
 void advanceClock(std::uint32_t ms);
 void setClock(std::uint32_t ms);
 
-// Sets the state that keyDown() reports.
-void setKey(Key key, bool down);
-void releaseAllKeys();
-// Sets what padControls() reports (bit i: PadControl i); releaseAllKeys()
-// also clears it.
-void setPadControls(std::uint32_t controls);
-
-// Queues an event for pollEvent().
+// Queues an event for pollEvent(): keys, the pointer and pads come as they
+// come from any other platform, raw.
 void pushEvent(const Event& event);
 void clearEvents();
 

@@ -1,9 +1,10 @@
 // The one seam between the game and the machine it runs on.
 //
-// Two implementations exist and are chosen at link time: the desktop one
-// (SDL2 for the window, input and clock; OpenAL Soft for audio) and the
-// headless one (a clock the caller advances, keys the caller sets), used by
-// the tests, the simulator and CI. Nothing here knows about the game.
+// Four implementations exist and are chosen at link time: the desktop one
+// (SDL2 for the window, input and clock; OpenAL Soft for audio), the Win32
+// one, the browser's (emscripten) and the headless one (a clock the caller
+// advances, events the caller queues), used by the tests, the simulator and
+// CI. Nothing here knows about the game.
 #pragma once
 
 #include <cstdint>
@@ -23,90 +24,74 @@ void sleepMs(std::uint32_t ms);
 void timerPeriodBegin();
 void timerPeriodEnd();
 
-// ---- Events (main loop's pump, handed to the window procedure) --------------
+// ---- Events (main loop's pump, handed to the input policy) -------------------
+//
+// The platform hands over what happened, raw: which key went down or up,
+// where the pointer went, what a pad holds. What any of it means to the game
+// (the game's keys, the player's commands, the menus' keys, the latches)
+// is the input policy's, one for every platform (app/input_policy.h).
 
 // WindowChanged: the window was shown, moved or resized, or entered or left
 // fullscreen, so the picture moved under the pointer (no move of the
 // player's).
-// KeyPressed: a keyboard key went down (not a repeat, not one of the
-// commands' keys), for the options' menu and for choosing a key.
-enum class EventType { WindowClosed, PointerMoved, ButtonDown, ButtonUp, Command, WindowChanged, KeyPressed };
-
-// The player's requests outside the game's rules (EventType::Command). They
-// come from keys beyond the nine the game reads, so they never reach a key
-// mask, a trace or a replay.
-enum class Command : std::uint8_t {
-  None,
-  Pause,       // P: pause or resume
-  Mute,        // M: silence or sound again
-  Fullscreen,  // F11 or Alt+Enter: between the window and fullscreen
-  FocusLost,   // the window stopped receiving the keyboard
-  Help,        // F1: the "how to play" screen, or back from it
-  Options,     // F2: the options, or back from them
-  FullscreenLeft,  // the system took the picture out of fullscreen by itself (a browser's own Esc)
+// FocusLost: the window stopped receiving the keyboard (keys let go meanwhile
+// are never reported).
+// KeyDown, KeyUp: a keyboard key went down (a held key's repeats are not
+// reported) or up.
+// FullscreenLeft: the system took the picture out of fullscreen by itself
+// (a browser's own Esc), so the game no longer is.
+// PadChanged: a gamepad's controls changed, or it was plugged in (what it
+// holds then) or out (all let go).
+enum class EventType {
+  WindowClosed, PointerMoved, ButtonDown, ButtonUp, WindowChanged, FullscreenLeft, FocusLost, KeyDown, KeyUp, PadChanged
 };
 
+// The gamepad buttons the game reads, by position (the south button is A on
+// most pads): bit i of PadState::buttons is PadButton i.
+enum class PadButton { South, East, Start, Back, RightShoulder, DpadLeft, DpadUp, DpadRight, DpadDown };
+
+// What one pad holds.
+struct PadState {
+  std::uint32_t buttons = 0;  // bit i: PadButton i held
+  // The left stick, -32768 (left, up) to 32767 (right, down); 0 at rest.
+  int stickX = 0;
+  int stickY = 0;
+};
+inline bool operator==(const PadState& a, const PadState& b) {
+  return a.buttons == b.buttons && a.stickX == b.stickX && a.stickY == b.stickY;
+}
+inline bool operator!=(const PadState& a, const PadState& b) { return !(a == b); }
+
 struct Event {
-  EventType type;
-  // Client-area pixel position for PointerMoved, as the unsigned 16-bit
-  // halves of a message position word. Client pixels are the game's 640 x 480
-  // whatever size the window shows them at: positions over a larger window
-  // are mapped back, and positions over the black bars beside the picture
-  // fall outside the client area (wrapping as the halves of a word do).
-  std::uint16_t x;
-  std::uint16_t y;
-  Command command = Command::None;  // for EventType::Command
-  std::int32_t keyCode = 0;         // for EventType::KeyPressed: the system's code of the key
+  Event() = default;
+  // An event of `type`, with the pointer at client pixel (x, y).
+  Event(EventType eventType, int pointerX = 0, int pointerY = 0) : type(eventType), x(pointerX), y(pointerY) {}
+
+  EventType type = EventType::WindowClosed;
+  // PointerMoved, ButtonDown, ButtonUp: the pointer in client pixels of the
+  // 640 x 480 picture whatever size the window shows it at (positions over
+  // a larger window are mapped back). Negative left of or above the
+  // picture, 640 or 480 and more right of or below it (the black bars).
+  int x = 0;
+  int y = 0;
+  // KeyDown, KeyUp: the system's code of the physical key, the same for its
+  // down and its up; what the policy pairs them by.
+  std::int32_t keyCode = 0;
+  // KeyDown: the key's name in the game's one vocabulary, whatever the
+  // system ("Space", "Return", "Left Ctrl", "X", "ù": see platform/key_names.h),
+  // the label of the key on the player's layout; empty for a key without one.
+  std::string keyName;
+  // KeyDown: an Alt key or the system's key (Windows, Command) was held.
+  bool alt = false;
+  bool meta = false;
+  // PadChanged: which pad (the platform's number, stable while it stays
+  // plugged in) and what it holds now.
+  int pad = 0;
+  PadState padState;
 };
 
 // Removes at most one pending event. Returns false when none was waiting.
 bool pollEvent(Event& event);
-
-// ---- Keyboard state -----------------------------------------------------------
-
-// The nine keyboard inputs the game reads (the mouse button is an event).
-enum class Key { Space, Z, Escape, Left, Up, Right, Down, Control, Enter };
-
-// True while the key is held down, as of the last pumped event. Either Ctrl
-// and either Enter count; Enter with Alt held is the fullscreen switch, not
-// a game key.
-bool keyDown(Key key);
-// Chooses the keyboard key of `name` (as keyCodeName gives it) for `key`;
-// an empty name gives back the game's own. False, and nothing changes, for
-// a name the system does not know.
-bool bindKey(Key key, const std::string& name);
-// The system's name of a KeyPressed event's key ("X", "Left Shift"); empty
-// when it has none.
-std::string keyCodeName(std::int32_t keyCode);
-// What a KeyPressed event's key does in a menu: the arrows, Enter or Space
-// (choose) and Esc (back), whatever keys the game's slots are bound to.
-enum class MenuKey { None, Up, Down, Left, Right, Choose, Back };
-MenuKey menuKeyOf(std::int32_t keyCode);
-
-// Once a frame, for the game's keys: true while the key is held, or when it
-// was pressed since the previous call for it (a press and a release between
-// two frames still count for one). Each call starts the key's latch anew.
-bool takeKeyDown(Key key);
-
-// ---- Gamepads ---------------------------------------------------------------------
-
-// The gamepad controls the game reads, by position (the south button is A on
-// most pads). The stick directions count once the left stick is pushed past
-// a third of its travel.
-enum class PadControl {
-  South, East, Start, Back, RightShoulder,
-  DpadLeft, DpadUp, DpadRight, DpadDown,
-  StickLeft, StickUp, StickRight, StickDown,
-};
-constexpr int kPadControlCount = 13;
-
-// Bit i set while PadControl i is held on any attached gamepad, as of the
-// last pumped event. Pads are opened and closed as they come and go (the
-// pump sees them once a window is open); 0 when none is attached.
-std::uint32_t padControls();
-// padControls() with the controls pressed since the previous call added (a
-// press and a release between two frames count once); the call clears them.
-std::uint32_t takePadControls();
 
 // ---- Window and graphics context -----------------------------------------------
 
@@ -167,9 +152,14 @@ void closeWindow();
 // False when nothing changed (no window, the system refused, or the
 // headless platform, whose pictures keep their size).
 bool setFullscreen(bool on);
-// Makes the window `scale` times the client area, centred; in fullscreen
-// the window takes that size when it leaves. False without a window.
+// Makes the window `scale` times the client area, centred, or the largest
+// scale below it that fits the screen (as openWindow fits its request); in
+// fullscreen the window takes that size when it leaves. False without a
+// window.
 bool setWindowScale(int scale);
+// The scale the window has now, after any fit to the screen; 0 without a
+// window.
+int windowScale();
 // The size in pixels of what the window draws into: the client area times
 // the scale, or the desktop when fullscreen. False without a window.
 bool drawableSize(int& width, int& height);

@@ -288,4 +288,47 @@ TEST(FirstRuns, F2OptionsSetTheVolumesTheWindowAndTheKeysAndKeepThem) {
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
+// A key whose name is no ASCII (the "ù" of a French layout) is written as
+// it is, read back at the next start as no damage, and shown on F2 in the
+// letters the game's font has.
+TEST(FirstRuns, AKeyBeyondAsciiIsKeptAndShown) {
+  test::TempDir first;
+  const std::string settings = first.file("config/morvandel/settings.ini");
+  {
+    // The server's keyboard a French one as the game starts.
+    test::writeText(first.file("french.sh"), "setxkbmap fr && exec ./morvandel \"$@\"\n");
+    test::GameUnderX game(first, environment(first, std::string(kDesktop) + "MORVANDEL_GAME_COMMAND='sh " +
+                                                        first.file("french.sh") + "'"),
+                          test::PointerStart::Resting);
+    ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 120)) << game.finish();
+    game.key("F2", 0.1, 0.1);
+    // Up from the first row goes round to the last, fast-forward's.
+    game.key("Up", 0.05, 0.05);
+    game.key("Return", 0.05, 0.05);
+    game.key("ugrave", 0.05, 0.05);
+    EXPECT_TRUE(game.waitUntil(
+        [&] {
+          const std::vector<unsigned char> bytes = test::readFile(settings);
+          return std::string(bytes.begin(), bytes.end()).find("key_fast_forward=\xc3\xb9\n") != std::string::npos;
+        },
+        60))
+        << game.finish();
+    game.finish();
+  }
+  test::TempDir second;
+  fs::copy(first.file("config"), second.file("config"), fs::copy_options::recursive);
+  test::GameUnderX game(second, environment(second, kDesktop), test::PointerStart::Resting);
+  ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 120)) << game.finish();
+  game.key("F2", 0.1, 0.1);
+  game.key("Up", 0.05, 0.05);
+  // The marked row's value, white: fast-forward's row (the tenth) from
+  // client pixel (304, 346), a glyph 16 pixels wide.
+  EXPECT_TRUE(game.waitUntil([&] { return game.whitePixels(302, 342, 20, 24) > 5; }, 60)) << "ù shown blank";
+  EXPECT_EQ(game.whitePixels(324, 342, 60, 24), 0) << "more than one letter shown for ù";
+  const std::string out = game.finish();
+  EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
+  const std::vector<unsigned char> bytes = test::readFile(second.file("config/morvandel/settings.ini"));
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("key_fast_forward=\xc3\xb9\n"), std::string::npos);
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/main_loop.h"
+#include "app/session.h"
+#include "game/game.h"
+#include "support/test_support.h"
 #include "platform/headless.h"
 
 namespace {
@@ -21,14 +25,14 @@ class RecordingHost final : public LoopHost {
   std::uint32_t prepareMs = 0;  // the first frame's preparation takes this long
   std::vector<std::uint32_t> preparedAt;
 
-  WindowInput input;
+  InputPolicy input;
   bool quit = false;
 
   void dispatch(const platform::Event& event) override {
     ++dispatched;
-    windowProcedure(input, event);
+    input.take(event);
   }
-  bool quitRequested() const override { return quit || input.closeRequested; }
+  bool quitRequested() const override { return quit || input.closeRequested(); }
   void prepareFirstFrame() override {
     preparedAt.push_back(platform::nowMs());
     hl::advanceClock(prepareMs);
@@ -120,7 +124,7 @@ TEST_F(MainLoopTest, CloseDuringPumpEndsAfterThatFramesStep) {
   FramePacer pacer;
   runFrames(pacer, host);
   EXPECT_EQ(host.dispatched, 1);
-  EXPECT_TRUE(host.input.closeRequested);
+  EXPECT_TRUE(host.input.closeRequested());
   EXPECT_EQ(host.frameTimes.size(), 1u);  // the frame in which it was closed still ran
 }
 
@@ -142,5 +146,45 @@ TEST_F(MainLoopTest, OneEventIsDispatchedPerPumpPass) {
 }
 
 
+
+// The headless twin's events reach the game through the one input policy:
+// a Space pressed and let go between two frames is a tap that starts a run,
+// and a chosen key plays while the one it replaced does nothing.
+TEST_F(MainLoopTest, KeysPumpedBetweenTwoFramesReachTheGame) {
+  test::TempDir dir;
+  SessionOptions options;
+  options.withRenderer = false;
+  options.dataFolder = dir.path();
+  options.game.saveFolder = dir.path();
+  struct Case {
+    const char* chosen;  // the action's key
+    const char* tapped;
+    bool starts;
+  };
+  for (const Case& c : {Case{"", "Space", true}, Case{"X", "X", true}, Case{"X", "Space", false}}) {
+    SCOPED_TRACE(std::string(c.tapped) + " with the action on \"" + c.chosen + "\"");
+    Session session(options);
+    Settings settings;
+    settings.keys[static_cast<int>(BoundKey::Action)] = c.chosen;
+    Comforts comforts(settings, settings, "");
+    GameHost host(session, comforts);
+    const auto frame = [&] {
+      platform::Event event;
+      while (platform::pollEvent(event)) host.dispatch(event);
+      host.frameStep(60);
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    ASSERT_EQ(session.game().mode, GameMode::Title);
+    platform::Event key{platform::EventType::KeyDown};
+    key.keyCode = 44;
+    key.keyName = c.tapped;
+    hl::pushEvent(key);
+    key.type = platform::EventType::KeyUp;
+    hl::pushEvent(key);
+    frame();
+    frame();
+    EXPECT_EQ(session.game().mode == GameMode::Play, c.starts);
+  }
+}
 
 }  // namespace

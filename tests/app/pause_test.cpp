@@ -68,17 +68,17 @@ Played play(const std::vector<KeyScriptStep>& steps, int frames, const std::set<
     const KeyScriptFrame held = player.at(frame);
     const TickCommand command{held.mask, held.moved, held.px, held.py};
     if (pauseAt.count(frame) != 0) {
-      comforts.command(*game, platform::Command::Pause);
+      comforts.command(*game, PlayerCommand::Pause);
       if (comforts.paused()) {
         ++out.pauses;
         const std::string before = state();
         for (int i = 0; i < 40; ++i) {
-          if (i == 10) comforts.command(*game, platform::Command::FocusLost);
-          if (i == 20 || i == 21) comforts.command(*game, platform::Command::Mute);
+          if (i == 10) comforts.command(*game, PlayerCommand::FocusLost);
+          if (i == 20 || i == 21) comforts.command(*game, PlayerCommand::Mute);
           comforts.frameStep(*session, keysOnly(static_cast<KeyMask>(lcg.next(1u << kKeySlotCount) & ~keyBit(KeyEscape))), 0);
         }
         if (state() != before && out.frozenFault.empty()) out.frozenFault = "frame " + std::to_string(frame);
-        comforts.command(*game, platform::Command::Pause);
+        comforts.command(*game, PlayerCommand::Pause);
       }
     }
     report.ticks += ticksPerFrame(*game);
@@ -149,8 +149,8 @@ TEST(Pause, OnlyARunPausesAndEscStillLeavesIt) {
     for (int i = 0; i < n; ++i) comforts.frameStep(*session, keysOnly(keys), 0);
   };
   // The title neither pauses nor stops.
-  comforts.command(*game, platform::Command::Pause);
-  comforts.command(*game, platform::Command::FocusLost);
+  comforts.command(*game, PlayerCommand::Pause);
+  comforts.command(*game, PlayerCommand::FocusLost);
   EXPECT_FALSE(comforts.paused());
   frames(keyBit(KeySpace), 3);
   frames(0, 1);
@@ -158,17 +158,17 @@ TEST(Pause, OnlyARunPausesAndEscStillLeavesIt) {
 
   // Losing the focus pauses a live run; P resumes it.
   frames(0, 50);
-  comforts.command(*game, platform::Command::FocusLost);
+  comforts.command(*game, PlayerCommand::FocusLost);
   EXPECT_TRUE(comforts.paused());
   const int ticks = game->playTicks;
   frames(keyBit(KeySpace), 30);
   EXPECT_EQ(game->playTicks, ticks);
-  comforts.command(*game, platform::Command::Pause);
+  comforts.command(*game, PlayerCommand::Pause);
   frames(0, 1);
   EXPECT_EQ(game->playTicks, ticks + 1);
 
   // Esc ends a pause, and its release takes the run back to the title.
-  comforts.command(*game, platform::Command::Pause);
+  comforts.command(*game, PlayerCommand::Pause);
   frames(keyBit(KeyEscape), 2);
   EXPECT_FALSE(comforts.paused());
   frames(0, 1);
@@ -187,9 +187,9 @@ TEST(Pause, TheFocusLeavesAReplayPlaying) {
   }
   ASSERT_EQ(game->mode, GameMode::Play);
   ASSERT_EQ(game->replaying, 1);
-  comforts.command(*game, platform::Command::FocusLost);
+  comforts.command(*game, PlayerCommand::FocusLost);
   EXPECT_FALSE(comforts.paused());
-  comforts.command(*game, platform::Command::Pause);
+  comforts.command(*game, PlayerCommand::Pause);
   EXPECT_TRUE(comforts.paused());
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/main_loop.h"
+#include "app/input_policy.h"
 #include "game/input.h"
 #include "game/tick.h"
 #include "support/test_support.h"
@@ -10,7 +10,7 @@
 namespace {
 
 struct PointerCase {
-  unsigned px, py;
+  int px, py;
   float mouseX, mouseY;
   int menuCursor;
 };
@@ -28,38 +28,46 @@ TEST(PointerMapping, ClientPixelsToViewUnitsAndMenuRows) {
       {320, 392, 0.0f, -152.0f / 320, 3},  // -0.475
       {0, 0, -1.0f, 0.75f, 0},
       {639, 479, 319.0f / 320, -239.0f / 320, 0},
+      // Left of or above the picture (the bars of a wide window) the rules
+      // read the place as the 16-bit halves of a position word do: far right
+      // or far below.
+      {-20, 291, 65196.0f / 320, -51.0f / 320, 0},
+      {320, -8, 0.0f, -65288.0f / 320, 0},
   };
   for (const PointerCase& c : cases) {
     game.menuCursor = 2;
-    WindowInput input;
-    windowProcedure(input, {platform::EventType::PointerMoved, static_cast<std::uint16_t>(c.px),
-                            static_cast<std::uint16_t>(c.py)});
-    ASSERT_TRUE(input.pointerMoved);
-    mapPointer(game, input.pointerX, input.pointerY);
+    InputPolicy input;
+    input.take({platform::EventType::PointerMoved, c.px, c.py});
+    const TickCommand command = input.takeCommand();
+    ASSERT_TRUE(command.pointerMoved);
+    mapPointer(game, command.pointerX, command.pointerY);
     EXPECT_FLOAT_EQ(game.mouseX, c.mouseX) << c.px << "," << c.py;
     EXPECT_FLOAT_EQ(game.mouseY, c.mouseY) << c.px << "," << c.py;
     EXPECT_EQ(game.menuCursor, c.menuCursor) << c.px << "," << c.py;
   }
 }
 
-// The window's events wait for the next tick: the last place of the
+// The window's events wait for the next frame: the last place of the
 // pointer, the button as the last event left it, and a close.
-TEST(PointerMapping, TheWindowKeepsThePointerButtonAndCloseForTheTick) {
-  WindowInput input;
-  windowProcedure(input, {platform::EventType::PointerMoved, 10, 10});
-  EXPECT_TRUE(input.pointerMoved);
-  EXPECT_FALSE(input.buttonDown);
-  EXPECT_FALSE(input.closeRequested);
-  windowProcedure(input, {platform::EventType::ButtonDown, 10, 10});
-  EXPECT_TRUE(input.buttonDown);
-  windowProcedure(input, {platform::EventType::PointerMoved, 20, 30});
-  EXPECT_TRUE(input.buttonDown) << "a move leaves the button as it is";
-  EXPECT_EQ(input.pointerX, 20);
-  EXPECT_EQ(input.pointerY, 30);
-  windowProcedure(input, {platform::EventType::ButtonUp, 20, 20});
-  EXPECT_FALSE(input.buttonDown);
-  windowProcedure(input, {platform::EventType::WindowClosed, 0, 0});
-  EXPECT_TRUE(input.closeRequested);
+TEST(PointerMapping, TheInputKeepsThePointerButtonAndCloseForTheFrame) {
+  InputPolicy input;
+  input.take({platform::EventType::PointerMoved, 10, 10});
+  EXPECT_FALSE(input.closeRequested());
+  input.take({platform::EventType::ButtonDown, 10, 10});
+  input.take({platform::EventType::PointerMoved, -20, 30});
+  TickCommand command = input.takeCommand();
+  EXPECT_TRUE(command.pointerMoved);
+  EXPECT_EQ(command.keys, keyBit(KeyMouse)) << "a move leaves the button as it is";
+  EXPECT_EQ(command.pointerX, -20);
+  EXPECT_EQ(command.pointerY, 30);
+  EXPECT_TRUE(input.takeCommand().pointerMoved) << "the place waits for a tick to take it";
+  input.pointerTaken();
+  input.take({platform::EventType::ButtonUp, 20, 20});
+  command = input.takeCommand();
+  EXPECT_FALSE(command.pointerMoved);
+  EXPECT_EQ(command.keys, 0);
+  input.take({platform::EventType::WindowClosed});
+  EXPECT_TRUE(input.closeRequested());
 }
 
 // A pointer place reaches the game only through a tick, before its input.

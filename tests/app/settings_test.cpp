@@ -58,6 +58,7 @@ TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
       {std::string("scale=2\n\0mute=1\n", 16), defaults, true},
       {"\x89PNG\r\n\x1a\n\xff\xfe", defaults, true},
       {"=1\n", defaults, true},
+      {"scale=2\r\n  \t\r\nmute=1\r\n", basic(2, false, true), false},  // a blank CR LF line
   };
   for (const Case& c : cases) {
     bool damaged = !c.damaged;
@@ -85,6 +86,25 @@ TEST(Settings, VolumesAndKeysReadBack) {
                           &damaged),
             expected);
   EXPECT_TRUE(damaged);
+}
+
+// A key's name is any key's label (a French layout's "ù" too), and one no
+// key has here is kept for the edition or version that has it; the keys the
+// commands keep are refused as F2 refuses them.
+TEST(Settings, KeyNamesReadBackAndTheCommandsKeysAreRefused) {
+  Settings chosen;
+  chosen.keys[static_cast<int>(BoundKey::Action)] = "\xc3\xb9";  // ù
+  chosen.keys[static_cast<int>(BoundKey::Left)] = "Keypad 4";
+  chosen.keys[static_cast<int>(BoundKey::Up)] = "Some Future Key";
+  bool damaged = true;
+  EXPECT_EQ(parseSettings(settingsText(chosen), &damaged), chosen) << settingsText(chosen);
+  EXPECT_FALSE(damaged);
+  const char* refused[] = {"F1", "F2", "P", "M", "Escape", "F11", "\xc3", "a\x01b", "\xc0\xb9"};
+  for (const char* name : refused) {
+    const Settings got = parseSettings(std::string("key_action=") + name + "\nmute=1\n", &damaged);
+    EXPECT_TRUE(damaged) << name;
+    EXPECT_EQ(got, basic(1, false, true)) << name;
+  }
 }
 
 TEST(Settings, SavedSettingsReadBackInAFreshPrivateFolder) {

@@ -85,6 +85,40 @@ TEST(Window, AScaleLargerThanTheScreenFallsBackToOneThatFits) {
   }
 }
 
+// F2's WINDOW SCALE fits the screen as --scale does, and steps from the
+// scale the window really got: on a 1400 x 1000 screen, --scale 4 opens at
+// 2, one step down from there is 1, and three steps up are 2 again, never a
+// window larger than the screen (the file keeps the last scale asked for,
+// 3, one above the 2 the row shows, for a larger screen).
+TEST(Window, F2sScaleFitsTheScreenAndStepsFromTheScaleUsed) {
+  test::TempDir dir;
+  copyData(dir);
+  test::GameUnderX game(dir, environment(dir, "MORVANDEL_XVFB_SCREEN=1400x1000x24 MORVANDEL_GAME_ARGS='--scale 4'"),
+                        test::PointerStart::Resting);
+  ASSERT_EQ(game.windowSize(), "1280x960");
+  const std::string settings = dir.file("config/morvandel/settings.ini");
+  // "OPTIONS" across the top (at scale 2), where the title shows nothing.
+  const auto optionsShown = [&] { return game.whitePixels(480, 68, 320, 28) > 20; };
+  ASSERT_TRUE(game.waitUntil(
+      [&] {
+        game.key("F2", 0.1, 0.1);
+        return game.waitUntil(optionsShown, 5);
+      },
+      120))
+      << game.finish();
+  for (int i = 0; i < 2; ++i) game.key("Down", 0.05, 0.05);
+  game.key("Left", 0.05, 0.05);
+  EXPECT_TRUE(game.waitUntil([&] { return readText(settings).find("scale=1\n") != std::string::npos; }, 60))
+      << readText(settings);
+  EXPECT_EQ(waitForSize(game, "640x480"), "640x480");
+  for (int i = 0; i < 3; ++i) game.key("Right", 0.05, 0.05);
+  EXPECT_TRUE(game.waitUntil([&] { return readText(settings).find("scale=3\n") != std::string::npos; }, 60))
+      << readText(settings);
+  EXPECT_EQ(waitForSize(game, "1280x960"), "1280x960");
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
 // With snd/ empty the window opens and closes as usual: one English stderr
 // line for each effect and one for the music, never a message box, which
 // froze the game (nine of them, in Japanese) and kept a close from it.

@@ -18,7 +18,7 @@ class GameAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hl::setClock(0);
-    hl::releaseAllKeys();
+    hl::clearEvents();
     hl::clearMessages();
     hl::setAudioBackend(hl::AudioBackend::Virtual);
     hl::clearVirtualStreams();
@@ -33,7 +33,7 @@ class GameAudioTest : public ::testing::Test {
   }
   void TearDown() override {
     session.reset();
-    hl::releaseAllKeys();
+    hl::clearEvents();
     hl::clearVirtualStreams();
     hl::setAudioBackend(hl::AudioBackend::Silent);
   }

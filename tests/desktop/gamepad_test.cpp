@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/device_keys.h"
+#include "app/input_policy.h"
 #include "app/session.h"
 #include "game/game.h"
 #include "shared/view.h"
@@ -17,7 +17,17 @@
 
 namespace {
 
-// Hands every pending SDL event to the platform's pump, as the main loop does.
+// The input policy the pads' events reach, as the main loop's does.
+InputPolicy& policy() {
+  static InputPolicy input;
+  return input;
+}
+
+// The slots down or pressed since the last call, as a frame takes them.
+KeyMask readDeviceKeys() { return policy().takeCommand().keys; }
+
+// Hands every pending SDL event to the platform's pump and its events to
+// the input policy, as the main loop does.
 void pump() {
   SDL_PumpEvents();
   // Before the window opens the platform takes no events: none are kept.
@@ -26,7 +36,10 @@ void pump() {
     return;
   }
   platform::Event event;
-  while (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) platform::pollEvent(event);
+  while (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    if (platform::pollEvent(event)) policy().take(event);
+  }
+  while (platform::pollEvent(event)) policy().take(event);
 }
 
 // A virtual pad with the game controller's buttons and axes.
@@ -75,6 +88,7 @@ class VirtualPad {
 class Gamepad : public ::testing::Test {
  protected:
   void SetUp() override {
+    policy() = InputPolicy();
     // The offscreen window never has the focus, and SDL drops the input of
     // pads while no window of the program has it.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -94,6 +108,7 @@ TEST(GamepadAtLaunch, APadAttachedBeforeTheWindowOpensIsSeenAfterTheFirstFrame) 
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   // The test's own hold on the joysticks, so that its pad exists first.
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  policy() = InputPolicy();
   {
     VirtualPad pad;
     ASSERT_TRUE(pad.attached()) << SDL_GetError();
@@ -104,9 +119,9 @@ TEST(GamepadAtLaunch, APadAttachedBeforeTheWindowOpensIsSeenAfterTheFirstFrame) 
     pump();
     platform::swapBuffers();
     pump();
-    EXPECT_EQ(readDeviceKeys(false), keyBit(KeySpace));
+    EXPECT_EQ(readDeviceKeys(), keyBit(KeySpace));
     pad.unplug();
-    EXPECT_EQ(readDeviceKeys(false), 0);
+    EXPECT_EQ(readDeviceKeys(), 0);
     platform::closeWindow();
   }
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
@@ -117,19 +132,19 @@ TEST(GamepadAtLaunch, APadAttachedBeforeTheWindowOpensIsSeenAfterTheFirstFrame) 
 TEST_F(Gamepad, ATapBetweenTwoReadsCountsOnce) {
   VirtualPad pad;
   ASSERT_TRUE(pad.attached()) << SDL_GetError();
-  EXPECT_EQ(readDeviceKeys(false), 0);
+  EXPECT_EQ(readDeviceKeys(), 0);
   pad.button(SDL_CONTROLLER_BUTTON_A, true);
   pad.button(SDL_CONTROLLER_BUTTON_A, false);
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
   pad.axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-  EXPECT_EQ(readDeviceKeys(false), keyBit(KeySpace) | keyBit(KeyDown));
-  EXPECT_EQ(readDeviceKeys(false), 0);
+  EXPECT_EQ(readDeviceKeys(), keyBit(KeySpace) | keyBit(KeyDown));
+  EXPECT_EQ(readDeviceKeys(), 0);
 }
 
 TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   VirtualPad pad;
   ASSERT_TRUE(pad.attached()) << SDL_GetError();
-  EXPECT_EQ(readDeviceKeys(false), 0);
+  EXPECT_EQ(readDeviceKeys(), 0);
   const struct {
     SDL_GameControllerButton button;
     KeyMask keys;
@@ -149,9 +164,9 @@ TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button);
     pad.button(b.button, true);
-    EXPECT_EQ(readDeviceKeys(false), b.keys);
+    EXPECT_EQ(readDeviceKeys(), b.keys);
     pad.button(b.button, false);
-    EXPECT_EQ(readDeviceKeys(false), 0);
+    EXPECT_EQ(readDeviceKeys(), 0);
   }
   // The left stick past a third of its travel; a small push or the right
   // stick moves nothing.
@@ -167,7 +182,7 @@ TEST_F(Gamepad, EachControlLandsInItsKeySlot) {
   for (const auto& s : sticks) {
     SCOPED_TRACE(std::to_string(s.axis) + " " + std::to_string(s.value));
     pad.axis(s.axis, s.value);
-    EXPECT_EQ(readDeviceKeys(false), s.keys);
+    EXPECT_EQ(readDeviceKeys(), s.keys);
     pad.axis(s.axis, 0);
   }
 }
@@ -179,15 +194,15 @@ TEST_F(Gamepad, PadsComeAndGoWhileTheGameRuns) {
     first.button(SDL_CONTROLLER_BUTTON_A, true);
     VirtualPad second;
     second.button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
-    EXPECT_EQ(readDeviceKeys(false), keyBit(KeySpace) | keyBit(KeyControl));
+    EXPECT_EQ(readDeviceKeys(), keyBit(KeySpace) | keyBit(KeyControl));
     // Unplugged with its button still down: the slot is released.
     first.unplug();
-    EXPECT_EQ(readDeviceKeys(false), keyBit(KeyControl));
+    EXPECT_EQ(readDeviceKeys(), keyBit(KeyControl));
   }
-  EXPECT_EQ(readDeviceKeys(false), 0);
+  EXPECT_EQ(readDeviceKeys(), 0);
   VirtualPad again;
   again.button(SDL_CONTROLLER_BUTTON_B, true);
-  EXPECT_EQ(readDeviceKeys(false), keyBit(KeyEscape));
+  EXPECT_EQ(readDeviceKeys(), keyBit(KeyEscape));
 }
 
 // A run started, played to GAME OVER and left with the pad; its replay is
@@ -204,7 +219,7 @@ TEST_F(Gamepad, APadPlaysARunAndFastForwardsItsReplay) {
   auto session = std::make_unique<Session>(options);
   Game* game = &session->game();
   auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) session->runFrame(TickCommand{readDeviceKeys(false), false, 0, 0});
+    for (int i = 0; i < n; ++i) session->runFrame(TickCommand{readDeviceKeys(), false, 0, 0});
   };
   auto tap = [&](SDL_GameControllerButton b) {
     pad.button(b, true);

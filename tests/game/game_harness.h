@@ -29,10 +29,10 @@ struct GameHarness {
   // Data files are read from `dataFolder`; by default none exist, so the
   // game runs silent and starts fast.
   explicit GameHarness(bool create = true) {
-    platform::headless::releaseAllKeys();
+    platform::headless::clearEvents();
     if (create) make();
   }
-  ~GameHarness() { platform::headless::releaseAllKeys(); }
+  ~GameHarness() { platform::headless::clearEvents(); }
 
   void make(const std::string& dataFolder = std::string()) {
     SessionOptions options;

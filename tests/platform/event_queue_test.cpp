@@ -11,7 +11,7 @@ using platform::Event;
 using platform::EventType;
 
 // One letter per event: m (move, with its x), d, u (button down, up), c
-// (close), k (a command, with its number).
+// (close), k (a key down, with its name), and the rest by their number.
 std::string drain(platform::EventQueue& queue) {
   std::string out;
   Event e{};
@@ -21,9 +21,8 @@ std::string drain(platform::EventQueue& queue) {
       case EventType::ButtonDown: out += "d"; break;
       case EventType::ButtonUp: out += "u"; break;
       case EventType::WindowClosed: out += "c"; break;
-      case EventType::Command: out += "k" + std::to_string(static_cast<int>(e.command)); break;
-      case EventType::WindowChanged: out += "w"; break;
-      case EventType::KeyPressed: out += "p"; break;
+      case EventType::KeyDown: out += "k" + e.keyName; break;
+      default: out += std::to_string(static_cast<int>(e.type)); break;
     }
   }
   return out;
@@ -35,16 +34,16 @@ TEST(EventQueue, PendingMovesMergeAndTheCloseGoesFirst) {
     std::string out;
   };
   const Event d{EventType::ButtonDown, 0, 0}, u{EventType::ButtonUp, 0, 0}, c{EventType::WindowClosed, 0, 0};
-  auto m = [](std::uint16_t x) { return Event{EventType::PointerMoved, x, 7}; };
-  Event p{EventType::Command, 0, 0};
-  p.command = platform::Command::Pause;
+  auto m = [](int x) { return Event{EventType::PointerMoved, x, 7}; };
+  Event p{EventType::KeyDown};
+  p.keyName = "P";
   const Case cases[] = {
       {{m(1), m(2), m(3)}, "m3"},                      // the newest position only
       {{m(1), d, m(2), m(3), u, m(4)}, "m1dm3um4"},    // buttons keep their order and their moves
       {{d, u, d, u}, "dudu"},                          // a fast double click stays two clicks
       {{m(1), d, m(2), c}, "cm1dm2"},                  // the close first
       {{c, m(1), c}, "cm1"},                           // one close is enough
-      {{m(1), p, m(2), p, p, m(3)}, "m1k1m2k1k1m3"},    // every command counts, in order
+      {{m(1), p, m(2), p, p, m(3)}, "m1kPm2kPkPm3"},    // every key counts, in order
   };
   for (const Case& k : cases) {
     platform::EventQueue queue;
@@ -56,7 +55,7 @@ TEST(EventQueue, PendingMovesMergeAndTheCloseGoesFirst) {
 // However long the burst, what waits is bounded by the buttons in it.
 TEST(EventQueue, AMoveFloodLeavesOneEvent) {
   platform::EventQueue queue;
-  for (int i = 0; i < 30000; ++i) queue.add(Event{EventType::PointerMoved, static_cast<std::uint16_t>(i % 640), 5});
+  for (int i = 0; i < 30000; ++i) queue.add(Event{EventType::PointerMoved, i % 640, 5});
   EXPECT_EQ(queue.size(), 1u);
   queue.add(Event{EventType::WindowClosed, 0, 0});
   Event e{};

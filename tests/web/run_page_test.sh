@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Runs one of the page's tests (page_test.js unless named) with
-# puppeteer-core from the cache that scripts/install-web-deps.sh fills, in a
-# folder of its own.
-# run_page_test.sh SITE_FOLDER NATIVE_SIM [TEST_SCRIPT]
+# Runs page_test.js (or the script named third) with puppeteer-core from the
+# cache that scripts/install-web-deps.sh fills, in a folder of its own.
+# run_page_test.sh SITE_FOLDER NATIVE_SIM [SCRIPT]
 set -euo pipefail
 site="$1" sim="$2" script="${3:-page_test.js}"
 here="$(cd "$(dirname "$0")" && pwd)"

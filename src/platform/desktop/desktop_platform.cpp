@@ -1,6 +1,7 @@
-// The desktop platform: SDL2 clock, events, keyboard, window and message box.
+// The desktop platform: SDL2 clock, events, window and message box.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,74 +22,15 @@ void timerPeriodEnd() {}
 
 namespace {
 
-Event command(Command c) {
-  Event event{EventType::Command, 0, 0};
-  event.command = c;
+// A key as the game's vocabulary has it: SDL's names are the vocabulary's
+// fixed names, and a key that types a character is named by it.
+Event keyEvent(const SDL_KeyboardEvent& key) {
+  Event event{key.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp};
+  event.keyCode = key.keysym.scancode;
+  event.keyName = SDL_GetKeyName(key.keysym.sym);
+  event.alt = (key.keysym.mod & KMOD_ALT) != 0;
+  event.meta = (key.keysym.mod & KMOD_GUI) != 0;
   return event;
-}
-
-// The keys outside the game's nine, by the label on the key (P and M wherever
-// the layout puts them); a held key's repeats are not new requests.
-bool translateKey(const SDL_KeyboardEvent& key, Event& event) {
-  if (key.repeat) return false;
-  switch (key.keysym.sym) {
-    case SDLK_p: event = command(Command::Pause); return true;
-    case SDLK_m: event = command(Command::Mute); return true;
-    case SDLK_F11: event = command(Command::Fullscreen); return true;
-    case SDLK_F1: event = command(Command::Help); return true;
-    case SDLK_F2: event = command(Command::Options); return true;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (!(key.keysym.mod & KMOD_ALT)) return false;
-      event = command(Command::Fullscreen);
-      return true;
-    default: return false;
-  }
-}
-
-// The game keys' scancodes, in Key order (Ctrl and Enter have two each).
-struct KeyScancodes {
-  SDL_Scancode first;
-  SDL_Scancode second;
-};
-constexpr KeyScancodes kDefaultScancodes[] = {
-    {SDL_SCANCODE_SPACE, SDL_SCANCODE_SPACE},   {SDL_SCANCODE_Z, SDL_SCANCODE_Z},
-    {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE}, {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT},
-    {SDL_SCANCODE_UP, SDL_SCANCODE_UP},         {SDL_SCANCODE_RIGHT, SDL_SCANCODE_RIGHT},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN},     {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL},
-    {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},
-};
-constexpr int kKeyCount = sizeof kDefaultScancodes / sizeof kDefaultScancodes[0];
-
-// The keys as the player chose them.
-struct BoundScancodes {
-  KeyScancodes keys[kKeyCount];
-  BoundScancodes() {
-    for (int i = 0; i < kKeyCount; ++i) keys[i] = kDefaultScancodes[i];
-  }
-};
-BoundScancodes& bound() {
-  static BoundScancodes b;
-  return b;
-}
-
-// Game keys pressed since their last takeKeyDown (bit i: Key i). The state
-// SDL keeps is the state as of the last pump: a key pressed and let go
-// between two frames would be up at both.
-std::uint32_t& pressedKeys() {
-  static std::uint32_t pressed = 0;
-  return pressed;
-}
-
-void notePress(const SDL_KeyboardEvent& key) {
-  if (key.repeat) return;
-  for (int i = 0; i < kKeyCount; ++i) {
-    if (key.keysym.scancode == bound().keys[i].first || key.keysym.scancode == bound().keys[i].second) {
-      // Alt+Enter is the fullscreen switch, not the game's Enter.
-      if (static_cast<Key>(i) == Key::Enter && (key.keysym.mod & KMOD_ALT)) return;
-      pressedKeys() |= 1u << i;
-    }
-  }
 }
 
 // The window changes that move the picture under the pointer.
@@ -106,38 +48,35 @@ bool movesThePicture(Uint8 windowEvent) {
   }
 }
 
-// The game's view of one system event; false for the events it never reads
-// (the game keys, whose state is read directly, key repeats, text input,
-// other buttons, window changes other than the close, the focus loss and
-// those that move the picture).
+// One system event as the game's raw event; false for the events it never
+// reads (key repeats, text input, other buttons, window changes other than
+// the close, the focus loss and those that move the picture).
 bool translate(const SDL_Event& e, Event& event) {
   switch (e.type) {
     case SDL_QUIT:  // also what SIGTERM and SIGINT become
-      event = {EventType::WindowClosed, 0, 0};
+      event = {EventType::WindowClosed};
       return true;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        event = command(Command::FocusLost);
+        event = {EventType::FocusLost};
         return true;
       }
       if (movesThePicture(e.window.event)) {
-        event = {EventType::WindowChanged, 0, 0};
+        event = {EventType::WindowChanged};
         return true;
       }
       if (e.window.event != SDL_WINDOWEVENT_CLOSE) return false;
-      event = {EventType::WindowClosed, 0, 0};
+      event = {EventType::WindowClosed};
       return true;
     case SDL_KEYDOWN:
-      notePress(e.key);
-      if (translateKey(e.key, event)) return true;
+    case SDL_KEYUP:
       if (e.key.repeat) return false;
-      event = {EventType::KeyPressed, 0, 0};
-      event.keyCode = e.key.keysym.sym;
+      event = keyEvent(e.key);
       return true;
     case SDL_MOUSEMOTION: {
       int x = e.motion.x, y = e.motion.y;
       glWindowToClient(x, y);
-      event = {EventType::PointerMoved, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+      event = {EventType::PointerMoved, x, y};
       return true;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -145,13 +84,11 @@ bool translate(const SDL_Event& e, Event& event) {
       if (e.button.button != SDL_BUTTON_LEFT) return false;
       int x = e.button.x, y = e.button.y;
       glWindowToClient(x, y);
-      event = {e.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp,
-               static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
+      event = {e.type == SDL_MOUSEBUTTONDOWN ? EventType::ButtonDown : EventType::ButtonUp, x, y};
       return true;
     }
     default:
-      desktop::handleGamepadEvent(e);  // pads come and go; the game sees only their state
-      return false;
+      return desktop::translateGamepadEvent(e, event);
   }
 }
 
@@ -180,53 +117,7 @@ bool pollEvent(Event& event) {
   return queue.take(event);
 }
 
-bool keyDown(Key key) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-  const Uint8* state = SDL_GetKeyboardState(nullptr);
-  const KeyScancodes& codes = bound().keys[static_cast<int>(key)];
-  const bool down = state[codes.first] || state[codes.second];
-  if (key == Key::Enter) return down && !(SDL_GetModState() & KMOD_ALT);
-  return down;
-}
-
-bool bindKey(Key key, const std::string& name) {
-  KeyScancodes& codes = bound().keys[static_cast<int>(key)];
-  if (name.empty()) {
-    codes = kDefaultScancodes[static_cast<int>(key)];
-    return true;
-  }
-  const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-  const SDL_Scancode scancode = code == SDLK_UNKNOWN ? SDL_SCANCODE_UNKNOWN : SDL_GetScancodeFromKey(code);
-  if (scancode == SDL_SCANCODE_UNKNOWN) return false;
-  codes = {scancode, scancode};
-  return true;
-}
-
-std::string keyCodeName(std::int32_t keyCode) { return SDL_GetKeyName(static_cast<SDL_Keycode>(keyCode)); }
-
-MenuKey menuKeyOf(std::int32_t keyCode) {
-  switch (keyCode) {
-    case SDLK_UP: return MenuKey::Up;
-    case SDLK_DOWN: return MenuKey::Down;
-    case SDLK_LEFT: return MenuKey::Left;
-    case SDLK_RIGHT: return MenuKey::Right;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE: return MenuKey::Choose;
-    case SDLK_ESCAPE: return MenuKey::Back;
-    default: return MenuKey::None;
-  }
-}
-
-bool takeKeyDown(Key key) {
-  const std::uint32_t bit = 1u << static_cast<int>(key);
-  const bool pressed = (pressedKeys() & bit) != 0;
-  pressedKeys() &= ~bit;
-  return pressed || keyDown(key);
-}
-
 namespace {
-
 
 // Whether SDL_VIDEODRIVER (a name or a comma-separated list) names `driver`.
 bool driverRequested(const char* driver) {
@@ -294,19 +185,36 @@ bool startVisibleVideo(std::string& error) {
   return true;
 }
 
-// The request with a window scale that fits the first display's usable area
-// (without the panels a desktop keeps): a larger window would open partly
-// off the screen, at negative positions where no window manager moves it.
-// One line on stderr says when the scale falls back.
+// The largest scale up to `scale` at which the window fits the first
+// display's usable area (without the panels a desktop keeps): a larger
+// window would open partly off the screen, at negative positions where no
+// window manager moves it. One line on stderr says when the scale falls
+// back.
+int scaleThatFits(int scale, int clientWidth, int clientHeight) {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return scale;
+  const int fitted = fittingScale(scale, clientWidth, clientHeight, usable.w, usable.h);
+  if (fitted < scale) {
+    std::fprintf(stderr, "morvandel: scale %d does not fit the screen's usable %d x %d pixels; using scale %d\n",
+                 scale, usable.w, usable.h, fitted);
+  }
+  return fitted;
+}
+
+// The open window's client area and scale (scale 0: no window).
+struct ShownWindow {
+  int clientWidth = 0;   // pixels
+  int clientHeight = 0;  // pixels
+  int scale = 0;         // multiples of the client area
+};
+ShownWindow& shownWindow() {
+  static ShownWindow shown;
+  return shown;
+}
+
 WindowRequest fittedToTheScreen(const WindowRequest& request) {
   WindowRequest fitted = request;
-  SDL_Rect usable{};
-  if (request.fullscreen || SDL_GetDisplayUsableBounds(0, &usable) != 0) return fitted;
-  fitted.scale = fittingScale(request.scale, request.clientWidth, request.clientHeight, usable.w, usable.h);
-  if (fitted.scale < request.scale) {
-    std::fprintf(stderr, "morvandel: scale %d does not fit the screen's usable %d x %d pixels; using scale %d\n",
-                 request.scale, usable.w, usable.h, fitted.scale);
-  }
+  if (!request.fullscreen) fitted.scale = scaleThatFits(request.scale, request.clientWidth, request.clientHeight);
   return fitted;
 }
 
@@ -337,6 +245,7 @@ bool openWindow(const WindowRequest& wanted, std::string& error) {
     opened = openGlWindow(request, true, error);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
+  if (opened) shownWindow() = {request.clientWidth, request.clientHeight, std::max(1, request.scale)};
   // The pads start once the first frame is up: SDL's search for them (udev,
   // HID devices) is no part of that frame, and the pads already attached
   // then arrive as device-added events at the next pump.
@@ -361,9 +270,18 @@ std::uint32_t* windowImageFor(int width, int height, int& rowPixels) {
 void closeWindow() {
   desktop::stopGamepads();
   closeGlWindow();
+  shownWindow() = {};
 }
 bool setFullscreen(bool on) { return setGlWindowFullscreen(on); }
-bool setWindowScale(int scale) { return setGlWindowScale(scale); }
+bool setWindowScale(int scale) {
+  ShownWindow& shown = shownWindow();
+  if (shown.scale == 0) return false;
+  const int fitted = scaleThatFits(scale, shown.clientWidth, shown.clientHeight);
+  if (!setGlWindowScale(fitted)) return false;
+  shown.scale = fitted;
+  return true;
+}
+int windowScale() { return shownWindow().scale; }
 bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {

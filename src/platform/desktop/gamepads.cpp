@@ -1,15 +1,11 @@
 #include "platform/desktop/gamepads.h"
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/platform.h"
 
 namespace platform {
 namespace {
-
-// A third of the stick's travel, so that a resting stick never moves the mark.
-constexpr Sint16 kStickThreshold = 32767 / 3;
 
 // The pads opened so far, in the order they came.
 std::vector<SDL_GameController*>& pads() {
@@ -23,60 +19,55 @@ bool& gamepadsAsked() {
   return asked;
 }
 
-std::uint32_t bit(PadControl c) { return 1u << static_cast<int>(c); }
-
 struct ButtonBinding {
   SDL_GameControllerButton button;
-  PadControl control;
+  PadButton padButton;
 };
 
 constexpr ButtonBinding kButtons[] = {
-    {SDL_CONTROLLER_BUTTON_A, PadControl::South},
-    {SDL_CONTROLLER_BUTTON_B, PadControl::East},
-    {SDL_CONTROLLER_BUTTON_START, PadControl::Start},
-    {SDL_CONTROLLER_BUTTON_BACK, PadControl::Back},
-    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadControl::RightShoulder},
-    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadControl::DpadLeft},
-    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadControl::DpadUp},
-    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadControl::DpadRight},
-    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadControl::DpadDown},
+    {SDL_CONTROLLER_BUTTON_A, PadButton::South},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::East},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
 };
 
-std::uint32_t controlsOf(SDL_GameController* pad) {
-  std::uint32_t held = 0;
+PadState stateOf(SDL_GameController* pad) {
+  PadState state;
   for (const ButtonBinding& b : kButtons) {
-    if (SDL_GameControllerGetButton(pad, b.button)) held |= bit(b.control);
+    if (SDL_GameControllerGetButton(pad, b.button)) state.buttons |= 1u << static_cast<int>(b.padButton);
   }
-  const Sint16 x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
-  const Sint16 y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
-  if (x < -kStickThreshold) held |= bit(PadControl::StickLeft);
-  if (x > kStickThreshold) held |= bit(PadControl::StickRight);
-  if (y < -kStickThreshold) held |= bit(PadControl::StickUp);
-  if (y > kStickThreshold) held |= bit(PadControl::StickDown);
-  return held;
+  state.stickX = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+  state.stickY = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+  return state;
 }
 
-// Controls pressed since the last takePadControls (bit i: PadControl i).
-std::uint32_t& pressedControls() {
-  static std::uint32_t pressed = 0;
-  return pressed;
-}
-
-void notePadPress(const SDL_Event& event) {
-  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
-    for (const ButtonBinding& b : kButtons) {
-      if (event.cbutton.button == b.button) pressedControls() |= bit(b.control);
-    }
-  } else if (event.type == SDL_CONTROLLERAXISMOTION) {
-    const Sint16 v = event.caxis.value;
-    if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-      if (v < -kStickThreshold) pressedControls() |= bit(PadControl::StickLeft);
-      if (v > kStickThreshold) pressedControls() |= bit(PadControl::StickRight);
-    } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
-      if (v < -kStickThreshold) pressedControls() |= bit(PadControl::StickUp);
-      if (v > kStickThreshold) pressedControls() |= bit(PadControl::StickDown);
-    }
+// What a button or stick event of an open pad changed: the state that
+// event left, read from the event itself for its own control (SDL's state
+// of the pad may be newer, a press already let go).
+bool padChange(const SDL_Event& e, Event& event) {
+  const SDL_JoystickID id = e.type == SDL_CONTROLLERAXISMOTION ? e.caxis.which : e.cbutton.which;
+  SDL_GameController* pad = SDL_GameControllerFromInstanceID(id);
+  if (!pad) return false;
+  event = {EventType::PadChanged};
+  event.pad = id;
+  event.padState = stateOf(pad);
+  if (e.type == SDL_CONTROLLERAXISMOTION) {
+    if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) event.padState.stickX = e.caxis.value;
+    else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) event.padState.stickY = e.caxis.value;
+    return true;
   }
+  for (const ButtonBinding& b : kButtons) {
+    if (e.cbutton.button != b.button) continue;
+    const std::uint32_t bit = 1u << static_cast<int>(b.padButton);
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) event.padState.buttons |= bit;
+    else event.padState.buttons &= ~bit;
+  }
+  return true;
 }
 
 }  // namespace
@@ -103,43 +94,43 @@ void stopGamepads() {
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-bool handleGamepadEvent(const SDL_Event& event) {
-  notePadPress(event);
+bool translateGamepadEvent(const SDL_Event& e, Event& event) {
   auto& open = pads();
-  if (event.type == SDL_CONTROLLERDEVICEADDED) {
-    // The same pad may be announced twice (at start-up and by the pump).
-    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(event.cdevice.which);
-    for (SDL_GameController* pad : open) {
-      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return true;
-    }
-    if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) open.push_back(pad);
-    return true;
-  }
-  if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
-    for (auto it = open.begin(); it != open.end(); ++it) {
-      if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == event.cdevice.which) {
-        SDL_GameControllerClose(*it);
-        open.erase(it);
-        break;
+  switch (e.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      return padChange(e, event);
+    case SDL_CONTROLLERDEVICEADDED: {
+      // The same pad may be announced twice (at start-up and by the pump).
+      const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+      for (SDL_GameController* pad : open) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == id) return false;
       }
+      SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which);
+      if (!pad) return false;
+      open.push_back(pad);
+      // What it holds already (a button held as it was plugged in).
+      event = {EventType::PadChanged};
+      event.pad = id;
+      event.padState = stateOf(pad);
+      return true;
     }
-    return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = open.begin(); it != open.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          open.erase(it);
+          break;
+        }
+      }
+      event = {EventType::PadChanged};  // a pad plugged out holds nothing
+      event.pad = e.cdevice.which;
+      return true;
+    default:
+      return false;
   }
-  return false;
 }
 
 }  // namespace desktop
-
-std::uint32_t padControls() {
-  std::uint32_t held = 0;
-  for (SDL_GameController* pad : pads()) held |= controlsOf(pad);
-  return held;
-}
-
-std::uint32_t takePadControls() {
-  const std::uint32_t pressed = pressedControls();
-  pressedControls() = 0;
-  return pressed | padControls();
-}
-
 }  // namespace platform

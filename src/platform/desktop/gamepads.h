@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include "platform/platform.h"
+
 namespace platform::desktop {
 
 // Starts SDL's game controller subsystem; the pads already attached then
@@ -14,9 +16,10 @@ void askForGamepads();
 void startAskedGamepads();
 // Closes every pad and stops the subsystem (and drops a request).
 void stopGamepads();
-// Opens or closes a pad for a device-added or device-removed event, and
-// notes a button or stick press for takePadControls; other events are left
-// alone. True when the event was an added or removed pad.
-bool handleGamepadEvent(const SDL_Event& event);
+// Opens or closes a pad for a device-added or device-removed event. True,
+// with the raw `event` for the game, when a pad's controls changed (a pad
+// plugged in holds what it holds, one plugged out nothing); other events
+// are left alone.
+bool translateGamepadEvent(const SDL_Event& e, Event& event);
 
 }  // namespace platform::desktop

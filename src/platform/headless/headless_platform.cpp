@@ -1,4 +1,4 @@
-// The headless platform: a clock and keys the caller sets, an event queue,
+// The headless platform: a clock the caller sets, the events it queues,
 // collected message boxes (its offscreen GL context for drawing tests is
 // offscreen_window.cpp).
 #include <cstdio>
@@ -12,8 +12,6 @@ namespace {
 
 struct HeadlessState {
   std::uint32_t clock = 0;
-  bool keys[9] = {};
-  std::uint32_t pad = 0;  // bit i: PadControl i held
   std::deque<Event> events;
   std::vector<headless::Message> messages;
   std::string folder;
@@ -39,17 +37,6 @@ bool pollEvent(Event& event) {
   return true;
 }
 
-bool keyDown(Key key) { return state().keys[static_cast<int>(key)]; }
-std::uint32_t padControls() { return state().pad; }
-// Keys are the caller's to set: they have no names to bind by.
-bool bindKey(Key, const std::string& name) { return name.empty(); }
-std::string keyCodeName(std::int32_t) { return std::string(); }
-MenuKey menuKeyOf(std::int32_t) { return MenuKey::None; }
-
-// The caller sets states, never presses: there is nothing to latch.
-bool takeKeyDown(Key key) { return keyDown(key); }
-std::uint32_t takePadControls() { return padControls(); }
-
 void messageBox(const char* text, const char* caption) {
   state().messages.push_back({text, caption});
   std::fprintf(stderr, "[message] %s: %s\n", caption, text);
@@ -64,12 +51,6 @@ namespace headless {
 
 void advanceClock(std::uint32_t ms) { state().clock += ms; }
 void setClock(std::uint32_t ms) { state().clock = ms; }
-void setKey(Key key, bool down) { state().keys[static_cast<int>(key)] = down; }
-void releaseAllKeys() {
-  for (bool& k : state().keys) k = false;
-  state().pad = 0;
-}
-void setPadControls(std::uint32_t controls) { state().pad = controls; }
 void pushEvent(const Event& event) { state().events.push_back(event); }
 void clearEvents() { state().events.clear(); }
 const std::vector<Message>& messages() { return state().messages; }

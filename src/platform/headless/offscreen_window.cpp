@@ -18,6 +18,7 @@ std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 void closeWindow() { closeGlWindow(); }
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }
+int windowScale() { return 0; }
 bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 }  // namespace platform

@@ -1,52 +1,58 @@
 // Gamepads through the browser's Gamepad API, in its standard mapping.
 #include <emscripten/html5.h>
 
-#include <cstring>
+#include <cmath>
 
-#include "platform/platform.h"
+#include "platform/web/web_state.h"
 
 namespace platform {
 namespace {
 
-struct ButtonControl {
+struct ButtonBinding {
   int button;  // index in the standard mapping
-  PadControl control;
+  PadButton padButton;
 };
 
-constexpr ButtonControl kButtons[] = {
-    {0, PadControl::South},     {1, PadControl::East},       {8, PadControl::Back},
-    {9, PadControl::Start},     {5, PadControl::RightShoulder}, {12, PadControl::DpadUp},
-    {13, PadControl::DpadDown}, {14, PadControl::DpadLeft},  {15, PadControl::DpadRight},
+constexpr ButtonBinding kButtons[] = {
+    {0, PadButton::South},     {1, PadButton::East},       {8, PadButton::Back},
+    {9, PadButton::Start},     {5, PadButton::RightShoulder}, {12, PadButton::DpadUp},
+    {13, PadButton::DpadDown}, {14, PadButton::DpadLeft},  {15, PadButton::DpadRight},
 };
 
-std::uint32_t bit(PadControl control) { return 1u << static_cast<int>(control); }
+// The gamepads' numbers of the API (it has four at most in Chromium).
+constexpr int kPadSlots = 4;
+
+// An axis of -1 to 1 in the platform's stick units.
+int stickUnits(double axis) {
+  const double clamped = axis < -1 ? -1 : axis > 1 ? 1 : axis;
+  return static_cast<int>(std::lround(clamped * (clamped < 0 ? 32768.0 : 32767.0)));
+}
 
 }  // namespace
 
-std::uint32_t padControls() {
-  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return 0;
-  std::uint32_t held = 0;
+void readPads(EventQueue& events) {
+  static PadState last[kPadSlots];
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
   const int count = emscripten_get_num_gamepads();
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < kPadSlots; ++i) {
+    PadState now;
     EmscriptenGamepadEvent pad;
-    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
-    for (const ButtonControl& b : kButtons) {
-      if (b.button < pad.numButtons && pad.digitalButton[b.button]) held |= bit(b.control);
+    if (i < count && emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected) {
+      for (const ButtonBinding& b : kButtons) {
+        if (b.button < pad.numButtons && pad.digitalButton[b.button]) now.buttons |= 1u << static_cast<int>(b.padButton);
+      }
+      if (pad.numAxes >= 2) {
+        now.stickX = stickUnits(pad.axis[0]);
+        now.stickY = stickUnits(pad.axis[1]);
+      }
     }
-    if (pad.numAxes >= 2) {
-      // Past a third of the stick's travel, as on the desktop.
-      constexpr double kThird = 1.0 / 3.0;
-      if (pad.axis[0] < -kThird) held |= bit(PadControl::StickLeft);
-      if (pad.axis[0] > kThird) held |= bit(PadControl::StickRight);
-      if (pad.axis[1] < -kThird) held |= bit(PadControl::StickUp);
-      if (pad.axis[1] > kThird) held |= bit(PadControl::StickDown);
-    }
+    if (now == last[i]) continue;
+    last[i] = now;
+    Event changed{EventType::PadChanged};
+    changed.pad = i;
+    changed.padState = now;
+    events.add(changed);
   }
-  return held;
 }
-
-// The browser's pads are read, never reported: a press between two reads
-// cannot be seen.
-std::uint32_t takePadControls() { return padControls(); }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
-// The browser's keyboard, mouse and focus, through emscripten's HTML5 API.
-// The page's handlers record what the player does as it happens; the game
-// takes it at its next frame (keys as state, the rest as events).
+// The browser's keyboard, mouse, touch and focus, through emscripten's HTML5
+// API. The page's handlers record what the player does as it happens, raw;
+// the game takes it at its next frame.
 #include <emscripten/html5.h>
 
 #include <cstring>
 #include <string>
 
 #include "platform/event_queue.h"
+#include "platform/key_names.h"
 #include "platform/view_fit.h"
 #include "platform/web/web_state.h"
 
@@ -15,71 +16,85 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
-struct KeyName {
+struct CodeName {
   const char* code;  // KeyboardEvent.code: the key's place, whatever the layout
-  Key key;
+  const char* name;
 };
 
-constexpr KeyName kKeys[] = {
-    {"Space", Key::Space},         {"KeyZ", Key::Z},           {"Escape", Key::Escape},
-    {"ArrowLeft", Key::Left},      {"ArrowUp", Key::Up},       {"ArrowRight", Key::Right},
-    {"ArrowDown", Key::Down},      {"ControlLeft", Key::Control}, {"ControlRight", Key::Control},
-    {"Enter", Key::Enter},         {"NumpadEnter", Key::Enter},
+// The keys that type no character, by their place.
+constexpr CodeName kFixedKeys[] = {
+    {"Space", key_name::kSpace},         {"Enter", key_name::kReturn},
+    {"NumpadEnter", key_name::kKeypadEnter}, {"Escape", key_name::kEscape},
+    {"ArrowLeft", key_name::kLeft},      {"ArrowUp", key_name::kUp},
+    {"ArrowRight", key_name::kRight},    {"ArrowDown", key_name::kDown},
+    {"ControlLeft", key_name::kLeftCtrl}, {"ControlRight", key_name::kRightCtrl},
+    {"ShiftLeft", "Left Shift"},         {"ShiftRight", "Right Shift"},
+    {"AltLeft", "Left Alt"},             {"AltRight", "Right Alt"},
+    {"MetaLeft", "Left GUI"},            {"MetaRight", "Right GUI"},
+    {"Tab", "Tab"},                      {"Backspace", "Backspace"},
+    {"Delete", "Delete"},                {"Insert", "Insert"},
+    {"Home", "Home"},                    {"End", "End"},
+    {"PageUp", "PageUp"},                {"PageDown", "PageDown"},
+    {"CapsLock", "CapsLock"},            {"NumLock", "Numlock"},
+    {"ScrollLock", "ScrollLock"},        {"PrintScreen", "PrintScreen"},
+    {"Pause", "Pause"},                  {"ContextMenu", "Application"},
+    {"NumpadDecimal", "Keypad ."},       {"NumpadAdd", "Keypad +"},
+    {"NumpadSubtract", "Keypad -"},      {"NumpadMultiply", "Keypad *"},
+    {"NumpadDivide", "Keypad /"},
 };
 
-// Which of the (up to two) keys of a slot are down: bit 0 the first, bit 1 the second.
-int& keyBits(Key key) { return webState().keys[static_cast<int>(key)]; }
+bool startsWith(const char* text, const char* start) { return std::strncmp(text, start, std::strlen(start)) == 0; }
 
-int keyIndex(const char* code, Key& key) {
-  int seen[9] = {};
-  for (const KeyName& k : kKeys) {
-    const int n = seen[static_cast<int>(k.key)]++;
-    if (std::strcmp(code, k.code) == 0) {
-      key = k.key;
-      return n;
-    }
+// The key's name in the platforms' one vocabulary: by its place for the
+// keys without a character, else by the character it types on the
+// player's layout.
+std::string keyName(const EmscriptenKeyboardEvent& e) {
+  for (const CodeName& k : kFixedKeys) {
+    if (std::strcmp(e.code, k.code) == 0) return k.name;
   }
-  return -1;
+  if (startsWith(e.code, "Numpad") && e.code[6] >= '0' && e.code[6] <= '9' && e.code[7] == '\0') {
+    return std::string("Keypad ") + e.code[6];
+  }
+  if (e.code[0] == 'F' && e.code[1] >= '1' && e.code[1] <= '9') return e.code;  // F1 to F12
+  return keyNameOfCharacter(onlyCodePoint(e.key));
 }
 
-Command commandOf(const EmscriptenKeyboardEvent& e) {
-  if (e.repeat) return Command::None;
-  if (std::strcmp(e.code, "KeyP") == 0 && !e.ctrlKey && !e.altKey && !e.metaKey) return Command::Pause;
-  if (std::strcmp(e.code, "KeyM") == 0 && !e.ctrlKey && !e.altKey && !e.metaKey) return Command::Mute;
-  if (std::strcmp(e.code, "F11") == 0) return Command::Fullscreen;
-  if (std::strcmp(e.code, "F1") == 0) return Command::Help;
-  if (std::strcmp(e.code, "F2") == 0) return Command::Options;
-  if (std::strcmp(e.code, "Enter") == 0 && e.altKey) return Command::Fullscreen;
-  return Command::None;
+// The same number for a key's down and up: its place, hashed (FNV-1a).
+std::int32_t codeNumber(const char* code) {
+  std::uint32_t hash = 2166136261u;
+  for (const char* c = code; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  return static_cast<std::int32_t>(hash & 0x7fffffffu);
 }
 
-// True (the browser's own action is prevented) for every key the game
-// uses, so that Space and the arrows never scroll the page.
+bool modifierKey(const char* code) {
+  return startsWith(code, "Control") || startsWith(code, "Shift") || startsWith(code, "Alt") ||
+         startsWith(code, "Meta");
+}
+
+// The browser's own keys, which the page leaves to it: reload (F5), its
+// tools (F12), and its shortcuts with Ctrl, Alt or the system's key (but
+// Alt+Enter, the game's fullscreen switch). Every other key is the game's
+// alone: Space never scrolls the page and Tab never takes the focus away.
+bool browsersKey(const EmscriptenKeyboardEvent& e) {
+  if (std::strcmp(e.code, "F5") == 0 || std::strcmp(e.code, "F12") == 0) return true;
+  if (modifierKey(e.code)) return false;
+  const bool enter = std::strcmp(e.code, "Enter") == 0 || std::strcmp(e.code, "NumpadEnter") == 0;
+  return e.ctrlKey || e.metaKey || (e.altKey && !enter);
+}
+
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-  const Command command = down ? commandOf(*e) : Command::None;
-  if (command != Command::None) {
-    webState().events.add(Event{EventType::Command, 0, 0, command});
-    return EM_TRUE;
+  if (!(down && e->repeat)) {
+    Event key{down ? EventType::KeyDown : EventType::KeyUp};
+    key.keyCode = codeNumber(e->code);
+    if (down) {
+      key.keyName = keyName(*e);
+      key.alt = e->altKey != 0;
+      key.meta = e->metaKey != 0;
+    }
+    webState().events.add(key);
   }
-  // The options' menu reads keys by the browser's key code.
-  if (down && !e->repeat) {
-    Event pressed{EventType::KeyPressed, 0, 0};
-    pressed.keyCode = static_cast<std::int32_t>(e->keyCode);
-    webState().events.add(pressed);
-  }
-  Key key;
-  const int n = keyIndex(e->code, key);
-  if (n < 0) return EM_FALSE;
-  // Alt+Enter is the fullscreen switch, not the game's Enter.
-  if (key == Key::Enter && e->altKey) return EM_TRUE;
-  if (down) {
-    keyBits(key) |= 1 << n;
-    webState().pressed[static_cast<int>(key)] = true;
-  } else {
-    keyBits(key) &= ~(1 << n);
-  }
-  return EM_TRUE;
+  return browsersKey(*e) ? EM_FALSE : EM_TRUE;
 }
 
 // A client pixel of the 640 x 480 picture from a position over the canvas
@@ -98,50 +113,65 @@ void toClient(long x, long y, int& cx, int& cy) {
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
   int x = 0, y = 0;
   toClient(e->targetX, e->targetY, x, y);
-  const auto word = [](int v) { return static_cast<std::uint16_t>(v); };
   if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-    webState().events.add(Event{EventType::PointerMoved, word(x), word(y)});
+    webState().events.add(Event{EventType::PointerMoved, x, y});
     return EM_FALSE;
   }
   if (e->button != 0) return EM_FALSE;
-  webState().events.add(Event{type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EventType::ButtonDown : EventType::ButtonUp,
-                              word(x), word(y)});
+  webState().events.add(Event{type == EMSCRIPTEN_EVENT_MOUSEDOWN ? EventType::ButtonDown : EventType::ButtonUp, x, y});
   return EM_TRUE;
 }
 
-EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-  // Keys let go while the page had no focus never reach it: none stays held.
-  for (int& bits : webState().keys) bits = 0;
-  webState().events.add(Event{EventType::Command, 0, 0, Command::FocusLost});
+// A finger on the canvas is the button held where it touches: a tap
+// clicks, a held finger holds the flaps shut. Fingers are counted so that
+// the button goes up only when the last is lifted.
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  static int fingers = 0;
+  const EmscriptenTouchPoint* changed = nullptr;
+  int changes = 0;
+  for (int i = 0; i < e->numTouches; ++i) {
+    if (!e->touches[i].isChanged) continue;
+    if (!changed) changed = &e->touches[i];
+    ++changes;
+  }
+  if (!changed) return EM_TRUE;
+  int x = 0, y = 0;
+  toClient(changed->targetX, changed->targetY, x, y);
+  WebState& s = webState();
+  switch (type) {
+    case EMSCRIPTEN_EVENT_TOUCHSTART:
+      s.events.add(Event{EventType::PointerMoved, x, y});
+      if (fingers == 0) s.events.add(Event{EventType::ButtonDown, x, y});
+      fingers += changes;
+      break;
+    case EMSCRIPTEN_EVENT_TOUCHMOVE:
+      s.events.add(Event{EventType::PointerMoved, x, y});
+      break;
+    default:  // lifted, or taken by the browser
+      fingers = fingers > changes ? fingers - changes : 0;
+      if (fingers == 0) s.events.add(Event{EventType::ButtonUp, x, y});
+      break;
+  }
+  // No mouse events made up from the touch, no scroll, no zoom.
+  return EM_TRUE;
+}
+
+// The page laid out anew (the browser's window resized, fullscreen entered
+// or left): the picture moved under a pointer that may rest.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+  webState().events.add(Event{EventType::WindowChanged});
   return EM_FALSE;
 }
 
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
+  webState().events.add(Event{EventType::FocusLost});
+  return EM_FALSE;
+}
+
+// The pads are read about once a frame (ms).
+constexpr double kPadReadMs = 8;
+
 }  // namespace
-
-bool takeKeyDown(Key key) {
-  bool& pressed = webState().pressed[static_cast<int>(key)];
-  const bool down = keyDown(key) || pressed;
-  pressed = false;
-  return down;
-}
-
-// The page keeps the game's own keys: a name chooses nothing here.
-bool bindKey(Key, const std::string& name) { return name.empty(); }
-std::string keyCodeName(std::int32_t) { return std::string(); }
-
-// The DOM's key codes of the arrows, Enter, Space and Esc.
-MenuKey menuKeyOf(std::int32_t keyCode) {
-  switch (keyCode) {
-    case 37: return MenuKey::Left;
-    case 38: return MenuKey::Up;
-    case 39: return MenuKey::Right;
-    case 40: return MenuKey::Down;
-    case 13:
-    case 32: return MenuKey::Choose;
-    case 27: return MenuKey::Back;
-    default: return MenuKey::None;
-  }
-}
 
 void listenForInput() {
   const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
@@ -151,11 +181,22 @@ void listenForInput() {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouse);
   // A button let go outside the canvas still ends the hold.
   emscripten_set_mouseup_callback(window, nullptr, EM_TRUE, onMouse);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, onTouch);
   emscripten_set_blur_callback(window, nullptr, EM_TRUE, onBlur);
+  emscripten_set_resize_callback(window, nullptr, EM_TRUE, onResize);
 }
 
-bool pollEvent(Event& event) { return webState().events.take(event); }
-
-bool keyDown(Key key) { return keyBits(key) != 0; }
+bool pollEvent(Event& event) {
+  static double lastPadRead = -kPadReadMs;
+  const double now = emscripten_get_now();
+  if (now - lastPadRead >= kPadReadMs) {
+    lastPadRead = now;
+    readPads(webState().events);
+  }
+  return webState().events.take(event);
+}
 
 }  // namespace platform

@@ -59,7 +59,7 @@ EMSCRIPTEN_WEBGL_CONTEXT_HANDLE createContext(bool multisampled) {
 // The browser leaves fullscreen by itself on its own Esc: the game is told,
 // so that the next F11 enters it again.
 EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* e, void*) {
-  if (!e->isFullscreen) webState().events.add(Event{EventType::Command, 0, 0, Command::FullscreenLeft});
+  if (!e->isFullscreen) webState().events.add(Event{EventType::FullscreenLeft});
   return EM_FALSE;
 }
 
@@ -117,9 +117,13 @@ void closeWindow() {
 // The page shows the picture as large as the browser's window allows, up
 // to `scale` times its size.
 bool setWindowScale(int scale) {
+  if (!webState().context) return false;
   EM_ASM({ if (Module.setScale) Module.setScale($0); }, scale);
+  webState().scale = scale;
   return true;
 }
+// The largest scale the player allows: the page fits the picture below it.
+int windowScale() { return webState().context ? webState().scale : 0; }
 
 bool setFullscreen(bool on) {
   if (!webState().context) return false;

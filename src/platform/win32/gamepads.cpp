@@ -3,13 +3,12 @@
 #include <windows.h>
 #include <xinput.h>
 
+#include "platform/event_queue.h"
 #include "platform/platform.h"
 
 namespace platform::win32 {
 namespace {
 
-// A third of the stick's travel, so that a resting stick never moves the mark.
-constexpr SHORT kStickThreshold = 32767 / 3;
 // Asking an empty slot is slow on some systems: empty slots are asked again
 // only every so many reads (about a second of ticks).
 constexpr int kEmptySlotPause = 60;
@@ -30,41 +29,38 @@ GetStateFn getState() {
   return fn;
 }
 
-std::uint32_t bit(PadControl c) { return 1u << static_cast<int>(c); }
-
 struct ButtonBinding {
   WORD button;
-  PadControl control;
+  PadButton padButton;
 };
 
 constexpr ButtonBinding kButtons[] = {
-    {XINPUT_GAMEPAD_A, PadControl::South},
-    {XINPUT_GAMEPAD_B, PadControl::East},
-    {XINPUT_GAMEPAD_START, PadControl::Start},
-    {XINPUT_GAMEPAD_BACK, PadControl::Back},
-    {XINPUT_GAMEPAD_RIGHT_SHOULDER, PadControl::RightShoulder},
-    {XINPUT_GAMEPAD_DPAD_LEFT, PadControl::DpadLeft},
-    {XINPUT_GAMEPAD_DPAD_UP, PadControl::DpadUp},
-    {XINPUT_GAMEPAD_DPAD_RIGHT, PadControl::DpadRight},
-    {XINPUT_GAMEPAD_DPAD_DOWN, PadControl::DpadDown},
+    {XINPUT_GAMEPAD_A, PadButton::South},
+    {XINPUT_GAMEPAD_B, PadButton::East},
+    {XINPUT_GAMEPAD_START, PadButton::Start},
+    {XINPUT_GAMEPAD_BACK, PadButton::Back},
+    {XINPUT_GAMEPAD_RIGHT_SHOULDER, PadButton::RightShoulder},
+    {XINPUT_GAMEPAD_DPAD_LEFT, PadButton::DpadLeft},
+    {XINPUT_GAMEPAD_DPAD_UP, PadButton::DpadUp},
+    {XINPUT_GAMEPAD_DPAD_RIGHT, PadButton::DpadRight},
+    {XINPUT_GAMEPAD_DPAD_DOWN, PadButton::DpadDown},
 };
 
-std::uint32_t controlsOf(const XINPUT_GAMEPAD& pad) {
-  std::uint32_t held = 0;
+PadState stateOf(const XINPUT_GAMEPAD& pad) {
+  PadState state;
   for (const ButtonBinding& b : kButtons) {
-    if (pad.wButtons & b.button) held |= bit(b.control);
+    if (pad.wButtons & b.button) state.buttons |= 1u << static_cast<int>(b.padButton);
   }
-  if (pad.sThumbLX < -kStickThreshold) held |= bit(PadControl::StickLeft);
-  if (pad.sThumbLX > kStickThreshold) held |= bit(PadControl::StickRight);
+  state.stickX = pad.sThumbLX;
   // XInput's vertical axis grows upward.
-  if (pad.sThumbLY > kStickThreshold) held |= bit(PadControl::StickUp);
-  if (pad.sThumbLY < -kStickThreshold) held |= bit(PadControl::StickDown);
-  return held;
+  state.stickY = pad.sThumbLY == -32768 ? 32767 : -pad.sThumbLY;
+  return state;
 }
 
 // XInput's four pad slots.
 struct Slots {
   int waits[XUSER_MAX_COUNT] = {};  // reads of the pads left before an empty slot is asked again
+  PadState last[XUSER_MAX_COUNT];   // what each slot held at the last read (nothing when empty)
 };
 
 Slots& slots() {
@@ -74,10 +70,9 @@ Slots& slots() {
 
 }  // namespace
 
-std::uint32_t xinputControls() {
+void readPads(EventQueue& events) {
   const GetStateFn get = getState();
-  if (!get) return 0;
-  std::uint32_t held = 0;
+  if (!get) return;
   for (DWORD i = 0; i < XUSER_MAX_COUNT; ++i) {
     int& wait = slots().waits[i];
     if (wait > 0) {
@@ -85,10 +80,17 @@ std::uint32_t xinputControls() {
       continue;
     }
     XINPUT_STATE pad{};
-    if (get(i, &pad) == ERROR_SUCCESS) held |= controlsOf(pad.Gamepad);
-    else wait = kEmptySlotPause;
+    PadState now;
+    if (get(i, &pad) == ERROR_SUCCESS) now = stateOf(pad.Gamepad);
+    else wait = kEmptySlotPause;  // an empty slot, or a pad plugged out: it holds nothing
+    PadState& last = slots().last[i];
+    if (now == last) continue;
+    last = now;
+    Event changed{EventType::PadChanged};
+    changed.pad = static_cast<int>(i);
+    changed.padState = now;
+    events.add(changed);
   }
-  return held;
 }
 
 }  // namespace platform::win32

@@ -1,12 +1,13 @@
 // XInput pads for the Win32 twin, read by position as the SDL pads are.
 #pragma once
 
-#include <cstdint>
+#include "platform/event_queue.h"
 
 namespace platform::win32 {
 
-// Bit i set while PadControl i is held on any attached pad; 0 without
-// XInput or without pads.
-std::uint32_t xinputControls();
+// Reads the attached pads and adds a PadChanged event to `events` for each
+// whose state changed since the last read (a pad plugged out holds
+// nothing). Nothing without XInput.
+void readPads(EventQueue& events);
 
 }  // namespace platform::win32

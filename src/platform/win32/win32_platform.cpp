@@ -1,5 +1,5 @@
-// The Win32 platform: the multimedia clock, the game window's messages, the
-// key state, the message box and the program's folder.
+// The Win32 platform: the multimedia clock, the game window's messages as
+// raw events, the message box and the program's folder.
 #include <windows.h>
 #include <windowsx.h>
 #include <mmsystem.h>
@@ -10,6 +10,7 @@
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
 #include "platform/event_queue.h"
+#include "platform/key_names.h"
 #include "platform/platform.h"
 #include "platform/view_fit.h"
 #include "platform/win32/gamepads.h"
@@ -23,16 +24,13 @@ void sleepMs(std::uint32_t ms) { Sleep(ms); }
 
 namespace {
 
+// How often the pads are read, in ms: about once a frame.
+constexpr std::uint32_t kPadReadMs = 16;
+
 // The period timerPeriodBegin raised the timer to, for its end (0: none).
 UINT& raisedPeriod() {
   static UINT period = 0;
   return period;
-}
-
-Event command(Command c) {
-  Event event{EventType::Command, 0, 0};
-  event.command = c;
-  return event;
 }
 
 EventQueue& pendingEvents() {
@@ -40,51 +38,71 @@ EventQueue& pendingEvents() {
   return queue;
 }
 
-// Game keys pressed since their last takeKeyDown (bit i: Key i).
-std::uint32_t& pressedKeys() {
-  static std::uint32_t pressed = 0;
-  return pressed;
+// The name of a key by its virtual key and its scan code (bit 8: the
+// extended flag), in the platforms' one vocabulary; empty for a key it has
+// no name for.
+std::string keyName(WPARAM virtualKey, unsigned scan) {
+  const bool extended = (scan & 0x100u) != 0;
+  switch (virtualKey) {
+    case VK_SPACE: return key_name::kSpace;
+    case VK_RETURN: return extended ? key_name::kKeypadEnter : key_name::kReturn;
+    case VK_ESCAPE: return key_name::kEscape;
+    case VK_LEFT: return key_name::kLeft;
+    case VK_UP: return key_name::kUp;
+    case VK_RIGHT: return key_name::kRight;
+    case VK_DOWN: return key_name::kDown;
+    case VK_CONTROL: return extended ? key_name::kRightCtrl : key_name::kLeftCtrl;
+    case VK_SHIFT: return (scan & 0xffu) == 0x36 ? "Right Shift" : "Left Shift";
+    case VK_MENU: return extended ? "Right Alt" : "Left Alt";
+    case VK_LWIN: return "Left GUI";
+    case VK_RWIN: return "Right GUI";
+    case VK_TAB: return "Tab";
+    case VK_BACK: return "Backspace";
+    case VK_DELETE: return "Delete";
+    case VK_INSERT: return "Insert";
+    case VK_HOME: return "Home";
+    case VK_END: return "End";
+    case VK_PRIOR: return "PageUp";
+    case VK_NEXT: return "PageDown";
+    case VK_CAPITAL: return "CapsLock";
+    case VK_NUMLOCK: return "Numlock";
+    case VK_SCROLL: return "ScrollLock";
+    case VK_SNAPSHOT: return "PrintScreen";
+    case VK_PAUSE: return "Pause";
+    case VK_APPS: return "Application";
+    case VK_DECIMAL: return "Keypad .";
+    case VK_ADD: return "Keypad +";
+    case VK_SUBTRACT: return "Keypad -";
+    case VK_MULTIPLY: return "Keypad *";
+    case VK_DIVIDE: return "Keypad /";
+    default: break;
+  }
+  if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) {
+    return "Keypad " + std::to_string(virtualKey - VK_NUMPAD0);
+  }
+  if (virtualKey >= VK_F1 && virtualKey <= VK_F12) return "F" + std::to_string(virtualKey - VK_F1 + 1);
+  // The character the key types on the player's layout, unshifted (the top
+  // bit marks a dead key, whose character it still is).
+  const UINT character = MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_CHAR) & 0x7fffu;
+  return keyNameOfCharacter(static_cast<char32_t>(character));
 }
 
-// The game key a virtual key counts as, or -1.
-int gameKeyOf(WPARAM key) {
-  switch (key) {
-    case VK_SPACE: return static_cast<int>(Key::Space);
-    case 'Z': return static_cast<int>(Key::Z);
-    case VK_ESCAPE: return static_cast<int>(Key::Escape);
-    case VK_LEFT: return static_cast<int>(Key::Left);
-    case VK_UP: return static_cast<int>(Key::Up);
-    case VK_RIGHT: return static_cast<int>(Key::Right);
-    case VK_DOWN: return static_cast<int>(Key::Down);
-    case VK_CONTROL: return static_cast<int>(Key::Control);
-    case VK_RETURN: return static_cast<int>(Key::Enter);
-    default: return -1;
-  }
+Event keyEvent(UINT message, WPARAM virtualKey, LPARAM lParam) {
+  const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  Event event{down ? EventType::KeyDown : EventType::KeyUp};
+  const unsigned scan = static_cast<unsigned>(lParam >> 16) & 0x1ffu;
+  event.keyCode = static_cast<std::int32_t>(scan);
+  if (!down) return event;
+  event.keyName = keyName(virtualKey, scan);
+  event.alt = (lParam & (1 << 29)) != 0;
+  event.meta = (GetKeyState(VK_LWIN) & 0x8000) != 0 || (GetKeyState(VK_RWIN) & 0x8000) != 0;
+  return event;
 }
 
 Event pointerEvent(EventType type, LPARAM lParam) {
   int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   glWindowToClient(x, y);
-  return {type, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)};
-}
-
-// The keys outside the game's nine, by the key's label (the virtual key of
-// the layout); a held key's repeats (bit 30) are not new requests.
-bool translateKey(UINT message, WPARAM key, LPARAM lParam, Event& event) {
-  if (lParam & (1 << 30)) return false;
-  const bool alt = message == WM_SYSKEYDOWN && (lParam & (1 << 29));
-  switch (key) {
-    case 'P': event = command(Command::Pause); return !alt;
-    case 'M': event = command(Command::Mute); return !alt;
-    case VK_F11: event = command(Command::Fullscreen); return true;
-    case VK_F1: event = command(Command::Help); return true;
-    case VK_F2: event = command(Command::Options); return true;
-    case VK_RETURN:
-      if (!alt) return false;
-      event = command(Command::Fullscreen);
-      return true;
-    default: return false;
-  }
+  return {type, x, y};
 }
 
 bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -93,7 +111,7 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
   switch (message) {
     case WM_CLOSE:  // the close button, Alt+F4, the task bar: the game decides
     case WM_DESTROY:
-      queue.add({EventType::WindowClosed, 0, 0});
+      queue.add({EventType::WindowClosed});
       return true;
     case WM_PAINT: {
       PAINTSTRUCT paint;
@@ -117,27 +135,28 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       queue.add(pointerEvent(EventType::ButtonUp, lParam));
       return true;
     case WM_KILLFOCUS:
-      queue.add(command(Command::FocusLost));
+      queue.add({EventType::FocusLost});
       return true;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: {
-      Event event{};
-      if (translateKey(message, wParam, lParam, event)) {
-        queue.add(event);
-        return true;  // Alt+Enter must not ring the menu bell
-      }
-      if (!(lParam & (1 << 30))) {  // not a repeat
-        const int gameKey = gameKeyOf(wParam);
-        if (gameKey >= 0) pressedKeys() |= 1u << gameKey;
-        Event pressed{EventType::KeyPressed, 0, 0};
-        pressed.keyCode = static_cast<std::int32_t>(wParam);
-        queue.add(pressed);
-      }
-      return message == WM_KEYDOWN;
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+      const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+      if (!(down && (lParam & (1 << 30)))) queue.add(keyEvent(message, wParam, lParam));  // not a repeat
+      // Alt+Enter must not ring the menu bell, and Alt or F10 alone must not
+      // take the keys into the window's menu (either may be a chosen key);
+      // the system keeps Alt+F4 and Alt+Space.
+      return message == WM_KEYDOWN || message == WM_KEYUP || wParam == VK_RETURN || wParam == VK_MENU ||
+             wParam == VK_F10;
     }
     case WM_SYSCHAR:
       return wParam == VK_RETURN;
+    case WM_SHOWWINDOW:
+    case WM_MOVE:
     case WM_SIZE:
+      // The picture moved under the pointer, which may rest.
+      queue.add({EventType::WindowChanged});
+      return message == WM_SIZE;
     case WM_GETMINMAXINFO:
       return true;
     case WM_DPICHANGED: {
@@ -174,59 +193,19 @@ bool pollEvent(Event& event) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
-      pendingEvents().add({EventType::WindowClosed, 0, 0});
+      pendingEvents().add({EventType::WindowClosed});
       continue;
     }
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  // XInput is read, never reported: about once a frame, what changed.
+  static std::uint32_t lastPadRead = 0;
+  if (win32::glWindowHandle() && nowMs() - lastPadRead >= kPadReadMs) {
+    lastPadRead = nowMs();
+    win32::readPads(pendingEvents());
+  }
   return pendingEvents().take(event);
-}
-
-bool keyDown(Key key) {
-  if (!win32::glWindowHandle()) return false;
-  // The key state as of the messages pumped so far.
-  auto held = [](int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; };
-  switch (key) {
-    case Key::Space: return held(VK_SPACE);
-    case Key::Z: return held('Z');
-    case Key::Escape: return held(VK_ESCAPE);
-    case Key::Left: return held(VK_LEFT);
-    case Key::Up: return held(VK_UP);
-    case Key::Right: return held(VK_RIGHT);
-    case Key::Down: return held(VK_DOWN);
-    case Key::Control: return held(VK_CONTROL);
-    case Key::Enter: return held(VK_RETURN) && !held(VK_MENU);
-  }
-  return false;
-}
-
-std::uint32_t padControls() { return win32::glWindowHandle() ? win32::xinputControls() : 0; }
-// XInput is read, never reported: a press between two reads cannot be seen.
-std::uint32_t takePadControls() { return padControls(); }
-
-bool takeKeyDown(Key key) {
-  const std::uint32_t bit = 1u << static_cast<int>(key);
-  const bool down = keyDown(key) || (pressedKeys() & bit) != 0;
-  pressedKeys() &= ~bit;
-  return down;
-}
-
-// The Windows edition keeps the game's own keys: a name chooses nothing.
-bool bindKey(Key, const std::string& name) { return name.empty(); }
-std::string keyCodeName(std::int32_t) { return std::string(); }
-
-MenuKey menuKeyOf(std::int32_t keyCode) {
-  switch (keyCode) {
-    case VK_LEFT: return MenuKey::Left;
-    case VK_UP: return MenuKey::Up;
-    case VK_RIGHT: return MenuKey::Right;
-    case VK_DOWN: return MenuKey::Down;
-    case VK_RETURN:
-    case VK_SPACE: return MenuKey::Choose;
-    case VK_ESCAPE: return MenuKey::Back;
-    default: return MenuKey::None;
-  }
 }
 
 namespace {
@@ -269,9 +248,18 @@ WindowRequest fittedToTheScreen(const WindowRequest& request) {
 
 }  // namespace
 
+// The open window's scale (0: no window).
+int& shownScale() {
+  static int scale = 0;
+  return scale;
+}
+
 bool openWindow(const WindowRequest& wanted, std::string& error) {
   win32::setMessageHandler(handleMessage);
-  return openGlWindow(fittedToTheScreen(wanted), true, error);
+  const WindowRequest request = fittedToTheScreen(wanted);
+  if (!openGlWindow(request, true, error)) return false;
+  shownScale() = request.scale < 1 ? 1 : request.scale;
+  return true;
 }
 int windowSamples() { return glWindowSamples(); }
 bool softwareRasteriser() { return glWindowSoftware(); }
@@ -280,15 +268,22 @@ void swapBuffers() { swapGlWindow(); }
 bool presentPicture(const std::uint32_t*, int, int) { return false; }
 bool picturesPresentable() { return false; }
 std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
-void closeWindow() { closeGlWindow(); }
+void closeWindow() {
+  closeGlWindow();
+  shownScale() = 0;
+}
 bool setFullscreen(bool on) { return setGlWindowFullscreen(on); }
-// At once, fitted to the screen as at the start; the options' row keeps the
-// number chosen, as settings.ini does.
+// At once, fitted to the screen as at the start; the options' row then
+// shows the scale the window really has.
 bool setWindowScale(int scale) {
   if (!win32::glWindowHandle()) return false;
   const SIZE picture = win32::glWindowPictureSize();
-  return setGlWindowScale(fittedScale(scale, picture.cx, picture.cy));
+  const int fitted = fittedScale(scale, picture.cx, picture.cy);
+  if (!setGlWindowScale(fitted)) return false;
+  shownScale() = fitted;
+  return true;
 }
+int windowScale() { return shownScale(); }
 bool drawableSize(int& width, int& height) { return glWindowDrawableSize(width, height); }
 
 void messageBox(const char* text, const char* caption) {

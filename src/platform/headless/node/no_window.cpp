@@ -19,6 +19,7 @@ std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 void closeWindow() {}
 bool setFullscreen(bool) { return false; }
 bool setWindowScale(int) { return false; }
+int windowScale() { return 0; }
 void* glFunction(const char*) { return nullptr; }
 bool drawableSize(int&, int&) { return false; }
 
