@@ -122,6 +122,18 @@ int windowSamples();
 // True when the context that was made draws on the CPU (Mesa's llvmpipe and
 // the like); false for a GPU and without a window.
 bool softwareRasteriser();
+// How the frames are drawn: GL's fixed function, OpenGL ES 2 / WebGL 1
+// shaders, or the CPU's own rasteriser into a picture that presentPicture
+// puts on a window without any GL.
+enum class DrawWay { Gl, Es2, Cpu };
+// The way of this process. MORVANDEL_DRAW=gl, es2 or cpu chooses it
+// everywhere. Else the desktop draws on the CPU where its only GL would be a
+// software rasteriser, told without loading the GL driver where it can be
+// (no GPU device at all; the driver's answer remembered from an earlier
+// launch on the same display and devices), and with GL on a GPU; the
+// headless platform (the tests' and the simulator's pictures) with GL.
+// Known from openWindow on; before it, the way asked for.
+DrawWay drawWay();
 // True when the frame is to be drawn with OpenGL ES 2 / WebGL 1 shaders
 // alone: always in the browser, whose contexts have nothing else; on the
 // desktop and headless only when the environment says MORVANDEL_DRAW=es2,

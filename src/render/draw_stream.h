@@ -2,9 +2,11 @@
 // and the board pieces' draws call these, in the order GL is to see them,
 // and nothing else of GL's drawing state.
 //
-// Two backends: GL 1.x fixed function (the desktop's default), and OpenGL
+// Three backends: GL 1.x fixed function (the desktop's default), OpenGL
 // ES 2 / WebGL 1 shaders that do what the fixed-function state does here,
-// for contexts without it (the browser), chosen by the platform.
+// for contexts without it (the browser), and the CPU's own rasteriser into
+// a picture in memory, for machines whose only GL would draw on the CPU
+// anyway; chosen by the platform (platform::drawWay).
 #pragma once
 
 #include <cstdint>
@@ -47,6 +49,16 @@ class DrawStream {
   // alpha bytes, top row first; null with a size of 0), with the texture
   // unit state the draws rely on: modulate, point-sprite coordinates.
   virtual void textureImage(int width, int height, const std::uint8_t* bgra) = 0;
+  // A new texture name, bound, magnified linearly, minified as `minFilter`
+  // says (GL_LINEAR or GL_NEAREST), repeating at its edges, with no picture
+  // yet. GL's own by default.
+  virtual std::uint32_t makeTexture(std::uint32_t minFilter);
+  // Deletes the texture of that name; 0 names none. GL's own by default.
+  virtual void deleteTexture(std::uint32_t texture);
+  // The picture drawn so far where the backend draws into memory: 640 x 480
+  // pixels as 0xAARRGGBB words, rows top first, valid until the next call.
+  // Null where GL draws, into the window's own buffer.
+  virtual const std::uint32_t* picture() { return nullptr; }
 };
 
 // The backend the current context takes (platform::shaderOnlyContext).

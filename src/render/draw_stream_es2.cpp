@@ -77,23 +77,6 @@ GLuint compile(GLenum kind, const char* text) {
   return shader;
 }
 
-using Matrix = Es2DrawStream::Matrix;
-
-// a * b, both column-major.
-Matrix product(const Matrix& a, const Matrix& b) {
-  Matrix m{};
-  for (int column = 0; column < 4; ++column) {
-    for (int row = 0; row < 4; ++row) {
-      float sum = 0;
-      for (int k = 0; k < 4; ++k) sum += a[k * 4 + row] * b[column * 4 + k];
-      m[column * 4 + row] = sum;
-    }
-  }
-  return m;
-}
-
-constexpr Matrix kIdentity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
 }  // namespace
 
 Es2DrawStream::Es2DrawStream() {
@@ -176,40 +159,13 @@ void Es2DrawStream::bindTexture(std::uint32_t texture) {
   boundTexture_ = texture;
 }
 
-void Es2DrawStream::matrixMode(std::uint32_t mode) { projectionMode_ = mode == GL_PROJECTION; }
-Matrix& Es2DrawStream::current() { return projectionMode_ ? projection_.back() : modelview_.back(); }
-void Es2DrawStream::multiply(const Matrix& by) { current() = product(current(), by); }
-void Es2DrawStream::loadIdentity() { current() = kIdentity; }
-void Es2DrawStream::pushMatrix() {
-  std::vector<Matrix>& stack = projectionMode_ ? projection_ : modelview_;
-  stack.push_back(stack.back());
-}
-void Es2DrawStream::popMatrix() {
-  std::vector<Matrix>& stack = projectionMode_ ? projection_ : modelview_;
-  if (stack.size() > 1) stack.pop_back();  // GL: a stack underflow changes nothing
-}
-void Es2DrawStream::translate(float x, float y, float z) {
-  multiply(Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1});
-}
-void Es2DrawStream::scale(float x, float y, float z) {
-  multiply(Matrix{x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1});
-}
-// GL's rotation about the axis (x, y, z), counter-clockwise looking down it.
-void Es2DrawStream::rotate(float degrees, float x, float y, float z) {
-  const double length = std::sqrt(static_cast<double>(x) * x + static_cast<double>(y) * y + static_cast<double>(z) * z);
-  if (length == 0) return;
-  const float ux = static_cast<float>(x / length), uy = static_cast<float>(y / length),
-              uz = static_cast<float>(z / length);
-  // In single precision from the angle in radians, as Mesa's own matrices
-  // are made, so that edges fall on the same samples.
-  const float radians = static_cast<float>(degrees * 3.14159265358979323846 / 180.0);
-  const float c = std::cos(radians), s = std::sin(radians);
-  const float t = 1 - c;
-  multiply(Matrix{ux * ux * t + c,      uy * ux * t + uz * s, ux * uz * t - uy * s, 0,
-                  ux * uy * t - uz * s, uy * uy * t + c,      uy * uz * t + ux * s, 0,
-                  ux * uz * t + uy * s, uy * uz * t - ux * s, uz * uz * t + c,      0,
-                  0,                    0,                    0,                    1});
-}
+void Es2DrawStream::matrixMode(std::uint32_t mode) { matrices_.matrixMode(mode); }
+void Es2DrawStream::loadIdentity() { matrices_.loadIdentity(); }
+void Es2DrawStream::pushMatrix() { matrices_.pushMatrix(); }
+void Es2DrawStream::popMatrix() { matrices_.popMatrix(); }
+void Es2DrawStream::translate(float x, float y, float z) { matrices_.translate(x, y, z); }
+void Es2DrawStream::scale(float x, float y, float z) { matrices_.scale(x, y, z); }
+void Es2DrawStream::rotate(float degrees, float x, float y, float z) { matrices_.rotate(degrees, x, y, z); }
 
 void Es2DrawStream::vertexPointer(int size, const float* data) {
   vertexSize_ = size;
@@ -242,7 +198,7 @@ void Es2DrawStream::prepareDraw(int vertexCount) {
     glVertexAttrib2f(TexCoord, 0, 0);
   }
   glBindBuffer(GL_ARRAY_BUFFER, 0);
-  const Matrix transform = product(projection_.back(), modelview_.back());
+  const Matrix4 transform = matrices_.transform();
   glUniformMatrix4fv(transformLocation_, 1, GL_FALSE, transform.data());
   glUniform1i(texturedLocation_, textured ? 1 : 0);
   glUniform1i(alphaTestLocation_, alphaTest_ ? 1 : 0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/draw_stream.h"
+#include "render/matrix_stacks.h"
 
 class Es2DrawStream final : public DrawStream {
  public:
@@ -51,21 +52,12 @@ class Es2DrawStream final : public DrawStream {
   void flush() override;
   void textureImage(int width, int height, const std::uint8_t* bgra) override;
 
-  // Column-major, as GL keeps it.
-  using Matrix = std::array<float, 16>;
-
  private:
   // Uploads the arrays for vertices [0, vertexCount) and sets the program's
   // state for one draw.
   void prepareDraw(int vertexCount);
-  Matrix& current();
-  void multiply(const Matrix& by);
 
-  // GL 1.x guarantees 32 modelview and 2 projection entries; the game
-  // pushes at most a few.
-  std::vector<Matrix> modelview_{Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-  std::vector<Matrix> projection_{Matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-  bool projectionMode_ = false;  // which stack the matrix calls change
+  MatrixStacks matrices_;
   float colour_[4] = {1, 1, 1, 1};
   bool vertexArray_ = false, colourArray_ = false, texCoordArray_ = false;
   bool texturing_ = false, alphaTest_ = false;

@@ -95,9 +95,10 @@ Renderer::Renderer(const std::string& dataFolder, bool reportFailures)
       underCrosses_{std::make_unique<LayerCache>(clientWidth, clientHeight),
                     std::make_unique<LayerCache>(clientWidth, clientHeight),
                     std::make_unique<LayerCache>(clientWidth, clientHeight)},
-      layersKeepable_(platform::softwareRasteriser() && platform::windowSamples() == 0),
+      inMemory_(stream_->picture() != nullptr),
+      layersKeepable_(!inMemory_ && platform::softwareRasteriser() && platform::windowSamples() == 0),
       keepLayers_(layersKeepable_),
-      software_(platform::softwareRasteriser()) {
+      software_(!inMemory_ && platform::softwareRasteriser()) {
   // Asked before the first frame: a frame drawn into the texture would not
   // be in the back buffer where tests and pictures read it.
   pictureOnTheCpu_ = software_ && platform::picturesPresentable();
@@ -114,8 +115,7 @@ Renderer::Renderer(const std::string& dataFolder, bool reportFailures)
 }
 
 Renderer::~Renderer() {
-  const GLuint textures[3] = {fontTexture, fontTextureSharp, panelTexture};
-  glDeleteTextures(3, textures);
+  for (const std::uint32_t texture : {fontTexture, fontTextureSharp, panelTexture}) stream_->deleteTexture(texture);
 }
 
 void Renderer::startFrameState(const platform::ViewRect& view) const {
@@ -152,7 +152,9 @@ bool Renderer::composeFrame(const Frame& frame, Drawn drawn) const {
   // rasteriser a clear is a whole frame of pixels written for nothing.
   // On a software rasteriser a drawable of another size gets the picture
   // drawn at its own size and then scaled onto it in one draw.
-  const Drawable drawable = drawableNow();
+  // A picture drawn in memory is the picture's own size; the platform
+  // scales it onto the window.
+  const Drawable drawable = inMemory_ ? Drawable{} : drawableNow();
   const platform::ViewRect shown = pictureRect(drawable);
   const bool resized = drawable.width != clientWidth || drawable.height != clientHeight;
   // The picture goes the same way at the picture's own size too where the
@@ -217,12 +219,12 @@ void Renderer::showScaled() {
 void Renderer::prepare(const Frame& frame) const {
   composeFrame(frame, Drawn::Unseen);
   // Rasterised now, in the first wait, not with the first frame.
-  glFlush();
+  stream_->flush();
 }
 
 void Renderer::prepareTexturedDraws(const Frame& frame) const {
   composeFrame(frame, Drawn::UnseenTexturedAlone);
-  glFlush();
+  stream_->flush();
 }
 
 void Renderer::advance(const Frame& frame) {
@@ -248,7 +250,9 @@ void Renderer::drawFrame(const Frame& frame) {
     writeScreenshot(scaled);
     screenshotPath_.clear();
   }
-  if (scaled) {
+  if (inMemory_) {
+    platform::presentPicture(stream_->picture(), clientWidth, clientHeight);
+  } else if (scaled) {
     showScaled();
   } else {
     platform::swapBuffers();

@@ -159,6 +159,9 @@ class Renderer {
   // The whole picture as it would be under no cross, under cross A alone
   // and under cross B alone, while all but the crosses holds still.
   std::unique_ptr<LayerCache> underCrosses_[3];
+  // The stream draws into memory (the CPU's rasteriser), and the platform
+  // puts its picture on the window: no GL at all.
+  bool inMemory_ = false;
   // Layers may be kept: the rasteriser runs on the CPU, where a copy costs
   // a fraction of the drawing, and the picture has one sample a pixel, as
   // a cache has.

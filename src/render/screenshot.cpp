@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/framebuffer_functions.h"
+#include "render/draw_stream.h"
 #include "render/renderer.h"
 #include "render/scaled_picture.h"
 #include "shared/view.h"
@@ -109,14 +110,19 @@ void Renderer::writeScreenshot(bool scaled) {
   // Only a requested frame pays for this buffer.
   const std::size_t pixels = static_cast<std::size_t>(clientWidth) * clientHeight;
   std::vector<std::uint8_t> rgb(pixels * 3);
-  if (scaled) {
+  const std::uint32_t* inMemory = stream_->picture();
+  std::vector<std::uint32_t> bgra;
+  if (scaled && !inMemory) {
     // The frame went into the picture's texture, not the back buffer.
-    std::vector<std::uint32_t> bgra(pixels);
+    bgra.resize(pixels);
     scaledPicture_->readBack(bgra.data(), clientWidth);
+    inMemory = bgra.data();
+  }
+  if (inMemory) {
     for (std::size_t i = 0; i < pixels; ++i) {
-      rgb[3 * i] = static_cast<std::uint8_t>(bgra[i] >> 16);
-      rgb[3 * i + 1] = static_cast<std::uint8_t>(bgra[i] >> 8);
-      rgb[3 * i + 2] = static_cast<std::uint8_t>(bgra[i]);
+      rgb[3 * i] = static_cast<std::uint8_t>(inMemory[i] >> 16);
+      rgb[3 * i + 1] = static_cast<std::uint8_t>(inMemory[i] >> 8);
+      rgb[3 * i + 2] = static_cast<std::uint8_t>(inMemory[i]);
     }
   } else {
     readBackBuffer(rgb.data(), clientWidth, clientHeight);

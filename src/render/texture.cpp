@@ -131,14 +131,8 @@ void createTexture(DrawStream& gl, std::uint32_t& slot, MinFilter minFilter, con
                  failure);
   }
 
-  glBindTexture(GL_TEXTURE_2D, 0);
-  GLuint texture = slot;
-  if (texture != 0) glDeleteTextures(1, &texture);
-  texture = 0;
-  glGenTextures(1, &texture);
-  slot = texture;
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter == MinFilter::Nearest ? GL_NEAREST : GL_LINEAR);
+  gl.bindTexture(0);
+  gl.deleteTexture(slot);
+  slot = gl.makeTexture(minFilter == MinFilter::Nearest ? GL_NEAREST : GL_LINEAR);
   gl.textureImage(static_cast<int>(image.width), static_cast<int>(image.height), image.pixels.get());
 }

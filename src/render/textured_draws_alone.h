@@ -51,6 +51,8 @@ class TexturedDrawsAlone final : public DrawStream {
   void textureImage(int width, int height, const std::uint8_t* bgra) override {
     to_.textureImage(width, height, bgra);
   }
+  std::uint32_t makeTexture(std::uint32_t minFilter) override { return to_.makeTexture(minFilter); }
+  void deleteTexture(std::uint32_t texture) override { to_.deleteTexture(texture); }
 
  private:
   static constexpr std::uint32_t kTexture2d = 0x0DE1;  // GL_TEXTURE_2D

@@ -49,6 +49,7 @@ void drawSession(const test::TempDir& dir, const std::string& environment) {
 // by more than `tolerance` levels must be none. Pictures that differ are kept
 // beside the build (under `keepAs`) for a look.
 void expectGoldenFrames(const test::TempDir& dir, int tolerance, const std::string& keepAs) {
+  std::size_t identical = 0, all = 0;
   const std::string keep = std::string(MORVANDEL_BUILD_DIR) + "/" + keepAs + "/";
   for (int frame : kFrames) {
     const DecodedImage want = test::readPng(kGolden + shotName(frame));
@@ -63,6 +64,8 @@ void expectGoldenFrames(const test::TempDir& dir, int tolerance, const std::stri
       for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(want.pixels[i + c] - got.pixels[i + c]));
       largest = std::max(largest, worst);
       if (worst > tolerance) ++differing;
+      if (worst == 0) ++identical;
+      ++all;
     }
     if (differing != 0) {
       std::filesystem::create_directories(keep);
@@ -71,6 +74,9 @@ void expectGoldenFrames(const test::TempDir& dir, int tolerance, const std::stri
     }
     EXPECT_EQ(differing, 0u) << shotName(frame) << ": " << differing << " pixels differ by more than " << tolerance
                              << " (at most " << largest << "); the picture drawn is in " << keep + shotName(frame);
+  }
+  if (tolerance != 0 && all != 0) {
+    std::printf("%.3f%% of the pixels are identical to the golden pictures\n", 100.0 * static_cast<double>(identical) / static_cast<double>(all));
   }
 }
 
@@ -88,6 +94,14 @@ TEST(GoldenPicture, TheShaderBackendDrawsTheSameFramesWithinThreeLevels) {
   test::TempDir dir;
   drawSession(dir, "MORVANDEL_DRAW=es2 ");
   expectGoldenFrames(dir, 3, "golden-differences-es2");
+}
+
+// The CPU's own rasteriser, drawing with four samples a pixel as the
+// pictures' GL context does: the same pictures within 3 levels.
+TEST(GoldenPicture, TheCpuBackendDrawsTheSameFramesWithinThreeLevels) {
+  test::TempDir dir;
+  drawSession(dir, "MORVANDEL_DRAW=cpu ");
+  expectGoldenFrames(dir, 3, "golden-differences-cpu");
 }
 
 }  // namespace

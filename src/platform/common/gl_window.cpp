@@ -147,6 +147,32 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
   return true;
 }
 
+bool openPictureWindow(const WindowRequest& request, std::string& error) {
+  if (window) return true;
+  // The window's image must be the X server's (shared memory where offered),
+  // not a texture of SDL's renderer, which would load the GL driver.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  const int scale = std::max(1, request.scale);
+  window = SDL_CreateWindow(request.title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                            request.clientWidth * scale, request.clientHeight * scale,
+                            request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  samples = 0;
+  software = false;
+  clientWidth = request.clientWidth;
+  clientHeight = request.clientHeight;
+  setIcon(request.iconRgba);
+  return true;
+}
+
 bool openOffscreenGlWindow(const WindowRequest& request, std::string& error) {
   // A real GL context through Mesa with no X server.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -223,7 +249,11 @@ bool setGlWindowScale(int scale) {
 
 bool glWindowDrawableSize(int& width, int& height) {
   if (!window) return false;
-  SDL_GL_GetDrawableSize(window, &width, &height);
+  if (context) {
+    SDL_GL_GetDrawableSize(window, &width, &height);
+  } else {
+    SDL_GetWindowSize(window, &width, &height);
+  }
   return true;
 }
 

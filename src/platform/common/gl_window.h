@@ -10,6 +10,10 @@
 namespace platform {
 
 bool openGlWindow(const WindowRequest& request, bool visible, std::string& error);
+// The window without GL, for pictures drawn in memory and shown through
+// the window system's own image (presentGlWindowPicture); no GL driver is
+// loaded. Samples and software are then none.
+bool openPictureWindow(const WindowRequest& request, std::string& error);
 // A window nobody sees, for pictures drawn by tests and the simulator.
 bool openOffscreenGlWindow(const WindowRequest& request, std::string& error);
 int glWindowSamples();

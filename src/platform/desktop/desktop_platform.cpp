@@ -8,7 +8,9 @@
 
 #include "platform/event_queue.h"
 #include "platform/common/executable_folder.h"
+#include "platform/common/draw_way.h"
 #include "platform/common/gl_window.h"
+#include "platform/desktop/draw_way_probe.h"
 #include "platform/desktop/gamepads.h"
 #include "platform/platform.h"
 #include "platform/view_fit.h"
@@ -220,7 +222,10 @@ WindowRequest fittedToTheScreen(const WindowRequest& request) {
 
 }  // namespace
 
-bool openWindow(const WindowRequest& wanted, std::string& error) {
+namespace {
+
+// The window with GL, for the GL and shader ways.
+bool openWindowWithGl(const WindowRequest& wanted, std::string& error) {
   // Under X the window reaches the GL driver through EGL, not GLX: SDL's
   // GLX start makes and drops a context of its own only to read the
   // extensions, a quarter of the launch on a software rasteriser, and the
@@ -246,6 +251,54 @@ bool openWindow(const WindowRequest& wanted, std::string& error) {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
   if (opened) shownWindow() = {request.clientWidth, request.clientHeight, std::max(1, request.scale)};
+  return opened;
+}
+
+bool openWindowWithoutGl(const WindowRequest& wanted, std::string& error) {
+  if (!startVisibleVideo(error)) return false;
+  const WindowRequest request = fittedToTheScreen(wanted);
+  const bool opened = openPictureWindow(request, error);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the window holds its own reference
+  if (opened) shownWindow() = {request.clientWidth, request.clientHeight, std::max(1, request.scale)};
+  return opened;
+}
+
+// Whether a window whose only GL is a software rasteriser draws on the CPU
+// unasked. Not yet: the CPU path takes about 2.7 times llvmpipe's CPU at the
+// title and most of a frame for a busy board, so until its fill is quicker
+// it is chosen by MORVANDEL_DRAW=cpu alone.
+constexpr bool kCpuWhereOnlySoftwareGl = false;
+
+// The window of the way asked for or known; where neither tells, the GL
+// window is opened and its driver asked, and a software rasteriser's
+// window is opened again without GL.
+bool openWindowOfItsWay(const WindowRequest& wanted, std::string& error) {
+  std::optional<DrawWay> way = askedDrawWay();
+  if (!way && !kCpuWhereOnlySoftwareGl) way = DrawWay::Gl;
+  const std::string setup = way ? std::string() : desktop::drawingSetup();
+  const std::string remembered = way ? std::string() : desktop::rememberedDrawingFile();
+  if (!way) way = desktop::knownDrawWay(desktop::gpuDevices(), setup, remembered);
+  if (way == DrawWay::Cpu) {
+    decideDrawWay(DrawWay::Cpu);
+    return openWindowWithoutGl(wanted, error);
+  }
+  if (!openWindowWithGl(wanted, error)) return false;
+  if (way) {
+    decideDrawWay(*way);
+    return true;
+  }
+  const DrawWay answer = glWindowSoftware() ? DrawWay::Cpu : DrawWay::Gl;
+  desktop::rememberDrawWay(setup, remembered, answer);
+  decideDrawWay(answer);
+  if (answer == DrawWay::Gl) return true;
+  closeGlWindow();
+  return openWindowWithoutGl(wanted, error);
+}
+
+}  // namespace
+
+bool openWindow(const WindowRequest& wanted, std::string& error) {
+  const bool opened = openWindowOfItsWay(wanted, error);
   // The pads start once the first frame is up: SDL's search for them (udev,
   // HID devices) is no part of that frame, and the pads already attached
   // then arrive as device-added events at the next pump.
