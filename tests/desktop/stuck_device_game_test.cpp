@@ -8,8 +8,8 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "desktop/stuck_game.h"
 #include "desktop/stuck_pipe.h"
 #include "support/game_under_x.h"
 
@@ -17,35 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kStopped = "morvandel: the sound device stopped taking samples";
-constexpr const char* kAgain = "morvandel: the sound device takes samples again";
-
-std::size_t linesSaying(const test::TempDir& dir, const std::string& what) {
-  const std::vector<unsigned char> bytes = test::readFile(dir.file("game.log"));
-  const std::string log(bytes.begin(), bytes.end());
-  std::size_t n = 0;
-  for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
-  return n;
-}
+using test::framesKeepComing;
+using test::kDeviceBack;
+using test::kDeviceStopped;
+using test::linesSaying;
 
 // "MORVANDEL" on the title, in window pixels: white while the title shows.
 bool titleShows(test::GameUnderX& game) { return game.whitePixels(100, 180, 440, 44) > 20; }
-
-// The window's picture changes three times running (each within a few
-// tries): frames keep coming.
-bool framesKeepComing(test::GameUnderX& game) {
-  std::vector<unsigned char> last = game.windowPicture();
-  for (int change = 0; change < 3; ++change) {
-    bool changed = false;
-    for (int look = 0; look < 20 && !changed; ++look) {
-      std::vector<unsigned char> now = game.windowPicture();
-      changed = !now.empty() && now != last;
-      last = std::move(now);
-    }
-    if (!changed) return false;
-  }
-  return true;
-}
 
 TEST(StuckDevice, TheGamePlaysSavesAndClosesWhileItsSoundDeviceTakesNoSamples) {
   test::TempDir dir;
@@ -65,7 +43,7 @@ TEST(StuckDevice, TheGamePlaysSavesAndClosesWhileItsSoundDeviceTakesNoSamples) {
   bool started = false;
   for (int tap = 0; tap < 30 && !started; ++tap) {
     game.key("space", 0.15, 0.2);
-    started = game.waitUntil([&] { return linesSaying(dir, kStopped) == 1; }, 5);
+    started = game.waitUntil([&] { return linesSaying(dir, kDeviceStopped) == 1; }, 5);
   }
   ASSERT_TRUE(started) << "no run, or no word of the stuck device\n" << game.finish();
   EXPECT_TRUE(framesKeepComing(game)) << "the run stands still";
@@ -84,16 +62,16 @@ TEST(StuckDevice, TheGamePlaysSavesAndClosesWhileItsSoundDeviceTakesNoSamples) {
   // The device takes samples again: the music of GAME OVER is heard, the
   // game goes on.
   pipe.startReading();
-  EXPECT_TRUE(game.waitUntil([&] { return linesSaying(dir, kAgain) == 1; }, 60)) << "no word of the device's return";
+  EXPECT_TRUE(game.waitUntil([&] { return linesSaying(dir, kDeviceBack) == 1; }, 60)) << "no word of the device's return";
   EXPECT_TRUE(game.waitUntil([&] { return pipe.loudSamples() > 44100; }, 60)) << "no sound came back";
   EXPECT_TRUE(framesKeepComing(game)) << "the game stands still with its sound back";
 
   // Stuck again, and closed while stuck: the game ends by itself, with 0.
   pipe.stopReading();
-  EXPECT_TRUE(game.waitUntil([&] { return linesSaying(dir, kStopped) == 2; }, 60)) << "the second stall went unsaid";
+  EXPECT_TRUE(game.waitUntil([&] { return linesSaying(dir, kDeviceStopped) == 2; }, 60)) << "the second stall went unsaid";
   const std::string out = game.finish();
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
-  EXPECT_EQ(linesSaying(dir, kStopped), 2u) << out;
+  EXPECT_EQ(linesSaying(dir, kDeviceStopped), 2u) << out;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr auto kStallTime = std::chrono::seconds(1);
 // An effect later than this would no longer go with what made it.
 constexpr auto kLateEffect = std::chrono::milliseconds(300);
 // How long the end of the program waits for the device to close.
-constexpr auto kCloseWait = std::chrono::milliseconds(300);
+constexpr auto kCloseWait = std::chrono::milliseconds(500);
 
 // Bytes per frame of a playable format; 0 for one no device here plays.
 std::uint32_t frameBytesOf(const PcmFormat& f) {
@@ -102,11 +102,15 @@ class DeviceDriver {
     }
   }
 
+  // What a look at the streams saw.
+  struct Seen {
+    bool played = false;      // a stream played on since the last look
+    bool stoodStill = false;  // a stream with buffers out has played nothing for kStallTime
+  };
   // Gives back what the streams have played and tells the bytes played.
-  enum class Seen { Played, NothingDue, StoodStill };
   Seen look() {
-    bool moved = false;
-    bool due = false;
+    Seen seen;
+    const Clock::time_point now = Clock::now();
     for (auto& entry : records_) {
       Record& record = entry.second;
       if (!record.stream || !record.anyOut()) continue;
@@ -115,12 +119,13 @@ class DeviceDriver {
       }
       const std::uint32_t bytes = record.stream->bytesPlayed();
       record.status->bytesPlayed.store(bytes, std::memory_order_release);
-      moved = moved || bytes != record.lastBytes;
+      // Paused, standing still is what it should do.
+      if (bytes != record.lastBytes || controls_.paused) record.lastMoved = now;
+      seen.played = seen.played || bytes != record.lastBytes;
+      seen.stoodStill = seen.stoodStill || (record.anyOut() && now - record.lastMoved > kStallTime);
       record.lastBytes = bytes;
-      due = due || record.anyOut();
     }
-    if (moved) return Seen::Played;
-    return due && !controls_.paused ? Seen::StoodStill : Seen::NothingDue;
+    return seen;
   }
 
   bool buffersOut() const {
@@ -142,6 +147,7 @@ class DeviceDriver {
     AudioKind kind = AudioKind::Effect;
     std::array<std::uint64_t, kMaxSlots> out{};  // per slot: the write the device holds, 0 for none
     std::uint32_t lastBytes = 0;                 // bytes played at the last look
+    Clock::time_point lastMoved;                 // when those last changed, or it was last given work
 
     bool anyOut() const {
       for (std::uint64_t write : out) {
@@ -169,6 +175,7 @@ class DeviceDriver {
     const bool late = record.kind == AudioKind::Effect && Clock::now() - command.made > kLateEffect;
     if (record.stream && !late &&
         record.stream->write(command.slot, command.bytes.data(), static_cast<std::uint32_t>(command.bytes.size()))) {
+      if (!record.anyOut()) record.lastMoved = Clock::now();
       record.out[slot] = command.write;
     } else {
       record.status->givenBack[slot].store(command.write, std::memory_order_release);
@@ -217,7 +224,6 @@ struct RelayShared {
 
   // The relay thread's own (the caller's, when there is no relay thread).
   DeviceDriver driver;
-  Clock::time_point lastStill = Clock::now();  // the last look that found no stream standing still when due
   std::thread thread;
 };
 
@@ -241,14 +247,10 @@ bool runRound(RelayShared& s) {
   for (AudioCommand& command : batch) s.driver.run(command);
   const DeviceDriver::Seen seen = s.driver.look();
   s.workStart.store(0, std::memory_order_relaxed);
-  const Clock::time_point now = Clock::now();
-  if (seen != DeviceDriver::Seen::StoodStill) {
-    s.lastStill = now;
-  } else if (now - s.lastStill > kStallTime) {
+  if (seen.stoodStill) {
     reportStall(s.stalled);
-  }
-  // Only sound that plays shows the device back.
-  if (seen == DeviceDriver::Seen::Played && s.stalled.exchange(false)) {
+  } else if (seen.played && s.stalled.exchange(false)) {
+    // Only sound that plays, with none standing still, shows the device back.
     std::fprintf(stderr, "morvandel: the sound device takes samples again\n");
   }
   return s.driver.buffersOut();
