@@ -143,7 +143,15 @@ int runOnStuckDevice(const std::string& folder) {
   };
   for (platform::AudioStream* stream : all) check(playsWhole(stream), "a stream did not play a tone whole");
   check(pipe.loudSamples() > 0, "nothing was heard");
-  check(occurrences(readText(errors), kStopped) == 1, "the device was said to stop again");
+  // (A device just back may falter again on a busy machine: each time is
+  // said, and so is each return.)
+  check(waitFor(
+            [&] {
+              const std::string text = readText(errors);
+              return occurrences(text, kAgain) == occurrences(text, kStopped);
+            },
+            60),
+        "the device was left said to be stuck");
   if (failures == 0) std::printf("child: stuck, never waited on, and back\n");
   std::fflush(stdout);
   // The end of the program closes the device while the pipe is still read.

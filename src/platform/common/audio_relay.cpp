@@ -6,29 +6,24 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
 
 #include "platform/common/audio_commands.h"
+#include "platform/common/audio_stream_status.h"
+#include "platform/common/device_driver.h"
 
 namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMaxSlots = 8;
 // Far more than the game ever has waiting (a write per voice and two for
 // the music, with an open, a reset and a close per stream).
 constexpr std::size_t kQueueCapacity = 256;
 // How often the relay's thread looks at the device while buffers are out.
 constexpr auto kLookInterval = std::chrono::milliseconds(10);
-// A device call this long, or streams standing still this long while they
-// should play: the device has stopped taking samples.
-constexpr auto kStallTime = std::chrono::seconds(1);
-// An effect later than this would no longer go with what made it.
-constexpr auto kLateEffect = std::chrono::milliseconds(300);
 // How long the end of the program waits for the device to close.
 constexpr auto kCloseWait = std::chrono::milliseconds(500);
 
@@ -41,14 +36,6 @@ std::uint32_t frameBytesOf(const PcmFormat& f) {
 
 }  // namespace
 
-// What the relay's thread tells the game's about one stream.
-struct StreamStatus {
-  std::atomic<std::uint32_t> bytesPlayed{0};  // as of the device's last look
-  std::atomic<std::uint32_t> resetsDone{0};   // the resets the device has made, bytesPlayed counting from the last
-  // Per slot: the number of the last write the device has played or dropped.
-  std::array<std::atomic<std::uint64_t>, kMaxSlots> givenBack{};
-};
-
 // The game's side of a stream: what it wrote, numbered per slot.
 class AudioStream {
  public:
@@ -56,7 +43,7 @@ class AudioStream {
   int slots = 0;
   std::uint32_t frameBytes = 0;
   std::shared_ptr<StreamStatus> status;
-  std::array<std::uint64_t, kMaxSlots> lastWrite{};  // per slot, 0 before the first
+  std::array<std::uint64_t, kMaxAudioSlots> lastWrite{};  // per slot, 0 before the first
   std::uint64_t writes = 0;     // numbered from 1
   std::uint64_t resetMark = 0;  // writes up to this number were given back by the last reset
   std::uint32_t resets = 0;
@@ -68,132 +55,6 @@ class AudioStream {
 };
 
 namespace {
-
-// The device and its streams, driven on the relay's thread alone.
-class DeviceDriver {
- public:
-  explicit DeviceDriver(AudioDeviceOpener opener) : opener_(opener) {}
-
-  void apply(const AudioControls& controls) {
-    controls_ = controls;
-    if (device_) device_->apply(controls);
-  }
-
-  void run(AudioCommand& command) {
-    using Kind = AudioCommand::Kind;
-    if (command.kind == Kind::Open) {
-      open(command);
-      return;
-    }
-    const auto found = records_.find(command.stream);
-    if (found == records_.end()) return;
-    Record& record = found->second;
-    if (command.kind == Kind::Write) {
-      write(record, command);
-    } else if (command.kind == Kind::Reset) {
-      if (record.stream) record.stream->reset();
-      for (std::size_t slot = 0; slot < record.out.size(); ++slot) giveBack(record, slot);
-      record.lastBytes = 0;
-      record.status->bytesPlayed.store(0, std::memory_order_release);
-      record.status->resetsDone.store(command.reset, std::memory_order_release);
-    } else {
-      records_.erase(found);  // the stream stops and goes
-      if (records_.empty()) device_.reset();
-    }
-  }
-
-  // What a look at the streams saw.
-  struct Seen {
-    bool played = false;      // a stream played on since the last look
-    bool stoodStill = false;  // a stream with buffers out has played nothing for kStallTime
-  };
-  // Gives back what the streams have played and tells the bytes played.
-  Seen look() {
-    Seen seen;
-    const Clock::time_point now = Clock::now();
-    for (auto& entry : records_) {
-      Record& record = entry.second;
-      if (!record.stream || !record.anyOut()) continue;
-      for (std::size_t slot = 0; slot < record.out.size(); ++slot) {
-        if (record.out[slot] != 0 && !record.stream->held(static_cast<int>(slot))) giveBack(record, slot);
-      }
-      const std::uint32_t bytes = record.stream->bytesPlayed();
-      record.status->bytesPlayed.store(bytes, std::memory_order_release);
-      // Paused, standing still is what it should do.
-      if (bytes != record.lastBytes || controls_.paused) record.lastMoved = now;
-      seen.played = seen.played || bytes != record.lastBytes;
-      seen.stoodStill = seen.stoodStill || (record.anyOut() && now - record.lastMoved > kStallTime);
-      record.lastBytes = bytes;
-    }
-    return seen;
-  }
-
-  bool buffersOut() const {
-    for (const auto& entry : records_) {
-      if (entry.second.anyOut()) return true;
-    }
-    return false;
-  }
-
-  void closeAll() {
-    records_.clear();
-    device_.reset();
-  }
-
- private:
-  struct Record {
-    std::unique_ptr<DeviceStream> stream;  // null: plays nothing
-    std::shared_ptr<StreamStatus> status;
-    AudioKind kind = AudioKind::Effect;
-    std::array<std::uint64_t, kMaxSlots> out{};  // per slot: the write the device holds, 0 for none
-    std::uint32_t lastBytes = 0;                 // bytes played at the last look
-    Clock::time_point lastMoved;                 // when those last changed, or it was last given work
-
-    bool anyOut() const {
-      for (std::uint64_t write : out) {
-        if (write != 0) return true;
-      }
-      return false;
-    }
-  };
-
-  void open(AudioCommand& command) {
-    if (!device_ && !noDevice_) {
-      device_ = opener_();
-      noDevice_ = !device_;
-      if (device_) device_->apply(controls_);
-    }
-    Record record;
-    if (device_) record.stream = device_->openStream(command.format, command.slots, command.audio);
-    record.status = std::move(command.status);
-    record.kind = command.audio;
-    records_[command.stream] = std::move(record);
-  }
-
-  void write(Record& record, const AudioCommand& command) {
-    const auto slot = static_cast<std::size_t>(command.slot);
-    const bool late = record.kind == AudioKind::Effect && Clock::now() - command.made > kLateEffect;
-    if (record.stream && !late &&
-        record.stream->write(command.slot, command.bytes.data(), static_cast<std::uint32_t>(command.bytes.size()))) {
-      if (!record.anyOut()) record.lastMoved = Clock::now();
-      record.out[slot] = command.write;
-    } else {
-      record.status->givenBack[slot].store(command.write, std::memory_order_release);
-    }
-  }
-
-  static void giveBack(Record& record, std::size_t slot) {
-    if (record.out[slot] == 0) return;
-    record.status->givenBack[slot].store(record.out[slot], std::memory_order_release);
-    record.out[slot] = 0;
-  }
-
-  AudioDeviceOpener opener_;
-  std::unique_ptr<AudioDevice> device_;
-  bool noDevice_ = false;  // the opener found none: not asked again
-  AudioControls controls_;
-  std::map<std::uint32_t, Record> records_;  // by stream number
-};
 
 void reportStall(std::atomic<bool>& stalled) {
   if (!stalled.exchange(true)) {
@@ -327,14 +188,14 @@ void AudioRelay::beforeAnswer() {
     return;
   }
   const Clock::rep start = shared_->workStart.load(std::memory_order_relaxed);
-  if (start != 0 && Clock::now() - Clock::time_point(Clock::duration(start)) > kStallTime) {
+  if (start != 0 && Clock::now() - Clock::time_point(Clock::duration(start)) > kDeviceStallTime) {
     reportStall(shared_->stalled);
   }
 }
 
 AudioStream* AudioRelay::open(const PcmFormat& format, int slots, AudioKind kind) {
   const std::uint32_t frame = frameBytesOf(format);
-  if (frame == 0 || slots < 1 || slots > kMaxSlots) return nullptr;
+  if (frame == 0 || slots < 1 || slots > kMaxAudioSlots) return nullptr;
   beforeAnswer();
   auto stream = std::make_unique<AudioStream>();
   stream->number = nextStream_++;
