@@ -5,10 +5,15 @@
 // stream is opened (an effect voice has one slot, the music two). The game
 // measures progress only by asking how many bytes a stream has played.
 //
-// Opening fails (a null stream) when there is no output device or the format
-// cannot be played; every call below accepts a null stream and then does
-// nothing, so a game without sound runs the same code silently.
-// Everything is called on the game thread.
+// Opening fails (a null stream) when the format cannot be played, or where
+// the platform knows at once that it plays nothing (the headless silent
+// backend); every call below accepts a null stream and then does nothing, so
+// a game without sound runs the same code silently. A stream on a device
+// that is missing, or that stops taking samples, plays nothing and gives its
+// buffers back unplayed or holds them until the device goes on.
+// Everything is called on the game thread, and no call waits on the sound
+// device (the desktop, Windows and browser streams go through the audio
+// relay, platform/common/audio_relay.h).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +38,7 @@ class AudioStream;
 enum class AudioKind { Effect, Music };
 
 // Opens an output stream with `slots` buffer slots (1 to 8). Returns null
-// when no device is open or the format is not 8- or 16-bit PCM, mono or stereo.
+// when the format is not 8- or 16-bit PCM, mono or stereo (and as above).
 AudioStream* openAudioStream(const PcmFormat& format, int slots, AudioKind kind = AudioKind::Effect);
 
 // Copies `length` bytes into buffer `slot` and queues it behind everything

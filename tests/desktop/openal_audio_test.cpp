@@ -74,28 +74,34 @@ TEST(OpenAlStream, MutePlaysOnUnheardAndPauseHoldsThePlace) {
   setenv("ALSOFT_DRIVERS", "null", 1);
   platform::AudioStreamPtr stream(platform::openAudioStream(kMono16, 2));
   if (!stream) GTEST_SKIP() << "no OpenAL device here";
-  const audiotest::Bytes tone = audiotest::tone(0.5, 440);
+  const audiotest::Bytes tone = audiotest::tone(1.5, 440);
   ASSERT_TRUE(platform::writeAudioBuffer(stream.get(), 0, tone.data(), static_cast<std::uint32_t>(tone.size())));
   auto waitFor = [&](auto condition) {
     for (int i = 0; i < 300 && !condition(); ++i) usleep(10 * 1000);
     return condition();
   };
+  const auto listenerGain = [] {
+    ALfloat gain = -1;
+    alGetListenerf(AL_GAIN, &gain);
+    return gain;
+  };
+  // The relay's thread sets the device a moment after the call.
   platform::setAudioMuted(true);
-  ALfloat gain = -1;
-  alGetListenerf(AL_GAIN, &gain);
-  EXPECT_EQ(gain, 0.0f);
+  EXPECT_TRUE(waitFor([&] { return listenerGain() == 0.0f; })) << "not muted";
   const std::uint32_t mutedAt = platform::audioBytesPlayed(stream.get());
   EXPECT_TRUE(waitFor([&] { return platform::audioBytesPlayed(stream.get()) > mutedAt; })) << "muted, it stopped";
 
   platform::setAudioPaused(true);
-  const std::uint32_t pausedAt = platform::audioBytesPlayed(stream.get());
-  usleep(150 * 1000);  // a tenth of the tone's length would have played
-  EXPECT_EQ(platform::audioBytesPlayed(stream.get()), pausedAt);
-  EXPECT_TRUE(platform::audioBufferHeld(stream.get(), 0));
+  const bool standsStill = waitFor([&] {
+    const std::uint32_t before = platform::audioBytesPlayed(stream.get());
+    usleep(150 * 1000);  // a tenth of the tone's length would play
+    return platform::audioBytesPlayed(stream.get()) == before;
+  });
+  EXPECT_TRUE(standsStill) << "paused, it played on";
+  EXPECT_TRUE(platform::audioBufferHeld(stream.get(), 0)) << "paused, it played out";
   platform::setAudioPaused(false);
   platform::setAudioMuted(false);
-  alGetListenerf(AL_GAIN, &gain);
-  EXPECT_EQ(gain, 1.0f);
+  EXPECT_TRUE(waitFor([&] { return listenerGain() == 1.0f; })) << "still muted";
   EXPECT_TRUE(playsOut(stream.get(), static_cast<std::uint32_t>(tone.size())));
 }
 
@@ -109,7 +115,21 @@ int runWithoutDevice(const char* folder) {
       ++failures;
     }
   };
-  check(platform::openAudioStream(kMono16, 1) == nullptr, "a stream opened without a device");
+  {
+    // It opens, and gives back what it is given unplayed.
+    platform::AudioStreamPtr stream(platform::openAudioStream(kMono16, 1));
+    check(stream != nullptr, "a playable stream did not open");
+    const audiotest::Bytes tone = audiotest::tone(0.5, 440);
+    check(platform::writeAudioBuffer(stream.get(), 0, tone.data(), static_cast<std::uint32_t>(tone.size())),
+          "a write was refused");
+    bool givenBack = false;
+    for (int i = 0; i < 300 && !givenBack; ++i) {
+      givenBack = !platform::audioBufferHeld(stream.get(), 0);
+      if (!givenBack) usleep(10 * 1000);
+    }
+    check(givenBack, "a silent stream held its buffer");
+    check(platform::audioBytesPlayed(stream.get()) == 0u, "a silent stream counted bytes played");
+  }
   {
     SoundBank bank(folder);
     MusicStream music(folder);

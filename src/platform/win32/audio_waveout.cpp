@@ -1,5 +1,8 @@
 // Audio streams on waveOut: one output device handle per stream, one wave
 // header per buffer slot. Progress is the device's own byte position.
+// waveOut is called by the audio relay alone (audio_relay.h), on a thread
+// of its own: a device that stops taking samples holds waveOut's calls,
+// never the game.
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -8,32 +11,31 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/common/audio_relay.h"
 
 namespace platform {
+namespace {
 
-class AudioStream {
+class WaveOutDevice;
+
+class WaveOutStream final : public DeviceStream {
  public:
-  AudioStream(HWAVEOUT device, int slots, std::uint16_t blockAlign)
-      : device_(device), blockAlign_(blockAlign), slots_(static_cast<std::size_t>(slots)) {}
-
-  ~AudioStream() {
-    waveOutReset(device_);
-    for (Slot& slot : slots_) unprepare(slot);
-    waveOutClose(device_);
-  }
-  AudioStream(const AudioStream&) = delete;
-  AudioStream& operator=(const AudioStream&) = delete;
+  WaveOutStream(WaveOutDevice& owner, HWAVEOUT device, int slots, std::uint16_t blockAlign, AudioKind kind)
+      : owner_(owner), device_(device), kind_(kind), blockAlign_(blockAlign), slots_(static_cast<std::size_t>(slots)) {}
+  ~WaveOutStream() override;
+  WaveOutStream(const WaveOutStream&) = delete;
+  WaveOutStream& operator=(const WaveOutStream&) = delete;
 
   HWAVEOUT device() const { return device_; }
-  int slotCount() const { return static_cast<int>(slots_.size()); }
+  AudioKind kind() const { return kind_; }
 
-  bool held(int index) {
+  bool held(int index) override {
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     if (slot.prepared && (slot.header.dwFlags & WHDR_DONE)) unprepare(slot);
     return slot.prepared;
   }
 
-  bool write(int index, const std::uint8_t* data, std::uint32_t length) {
+  bool write(int index, const std::uint8_t* data, std::uint32_t length) override {
     if (held(index)) return false;
     Slot& slot = slots_[static_cast<std::size_t>(index)];
     const std::uint32_t whole = blockAlign_ ? length - length % blockAlign_ : length;
@@ -51,7 +53,7 @@ class AudioStream {
     return true;
   }
 
-  std::uint32_t played() const {
+  std::uint32_t bytesPlayed() override {
     MMTIME time{};
     time.wType = TIME_BYTES;
     if (waveOutGetPosition(device_, &time, sizeof(time)) != MMSYSERR_NOERROR || time.wType != TIME_BYTES) return 0;
@@ -59,10 +61,7 @@ class AudioStream {
   }
 
   // waveOutReset also sets the position back to 0.
-  void reset() {
-    waveOutReset(device_);
-    for (Slot& slot : slots_) unprepare(slot);
-  }
+  void reset() override;
 
  private:
   // One buffer slot: its header and the bytes it plays.
@@ -78,108 +77,106 @@ class AudioStream {
     slot.prepared = false;
   }
 
+  WaveOutDevice& owner_;
   HWAVEOUT device_;           // the stream's own output device handle
+  AudioKind kind_;
   std::uint16_t blockAlign_;  // bytes per frame
   std::vector<Slot> slots_;
 };
 
-namespace {
+// Every stream is a device of its own: what they share is the controls.
+class WaveOutDevice final : public AudioDevice {
+ public:
+  std::unique_ptr<DeviceStream> openStream(const PcmFormat& format, int slots, AudioKind kind) override {
+    WAVEFORMATEX wave{};
+    wave.wFormatTag = WAVE_FORMAT_PCM;
+    wave.nChannels = format.channels;
+    wave.nSamplesPerSec = format.samplesPerSec;
+    wave.wBitsPerSample = format.bitsPerSample;
+    // The device derives these; a file's own values may be wrong.
+    wave.nBlockAlign = static_cast<WORD>(format.channels * format.bitsPerSample / 8);
+    wave.nAvgBytesPerSec = wave.nSamplesPerSec * wave.nBlockAlign;
+    HWAVEOUT device = nullptr;
+    if (waveOutOpen(&device, WAVE_MAPPER, &wave, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return nullptr;
+    auto stream = std::make_unique<WaveOutStream>(*this, device, slots, wave.nBlockAlign, kind);
+    open_.push_back(stream.get());
+    applyVolume(*stream);
+    if (controls_.paused) waveOutPause(device);
+    return stream;
+  }
 
-// What applies to every stream at once.
-struct OpenStream {
-  AudioStream* stream;  // not owned here
-  AudioKind kind;
+  void apply(const AudioControls& controls) override {
+    const bool pausing = controls.paused != controls_.paused;
+    controls_ = controls;
+    for (WaveOutStream* stream : open_) {
+      applyVolume(*stream);
+      if (!pausing) continue;
+      if (controls_.paused) {
+        waveOutPause(stream->device());
+      } else {
+        waveOutRestart(stream->device());
+      }
+    }
+  }
+
+  bool paused() const { return controls_.paused; }
+  void forget(const WaveOutStream* stream) { open_.erase(std::remove(open_.begin(), open_.end(), stream), open_.end()); }
+
+ private:
+  void applyVolume(const WaveOutStream& stream) const {
+    const float share = controls_.muted ? 0.0f : stream.kind() == AudioKind::Music ? controls_.music : controls_.effects;
+    // Both channels: the low word left, the high word right.
+    const DWORD channel =
+        static_cast<DWORD>(std::lround(static_cast<double>(std::clamp(share, 0.0f, 1.0f)) * 0xFFFF));
+    waveOutSetVolume(stream.device(), channel | channel << 16);
+  }
+
+  AudioControls controls_;
+  std::vector<WaveOutStream*> open_;  // the streams open now
 };
 
-struct Mixer {
-  std::vector<OpenStream> open;  // the streams open now
-  bool muted = false;            // every stream at zero volume
-  bool paused = false;           // every stream stopped where it stood
-  float music = 1.0f;            // the music's volume, 0 to 1
-  float effects = 1.0f;          // the effects' volume, 0 to 1
-};
-
-Mixer& mixer() {
-  static Mixer m;
-  return m;
+WaveOutStream::~WaveOutStream() {
+  owner_.forget(this);
+  waveOutReset(device_);
+  for (Slot& slot : slots_) unprepare(slot);
+  waveOutClose(device_);
 }
 
-void applyVolume(const OpenStream& open) {
-  const Mixer& m = mixer();
-  const float share = m.muted ? 0.0f : open.kind == AudioKind::Music ? m.music : m.effects;
-  // Both channels: the low word left, the high word right.
-  const DWORD channel = static_cast<DWORD>(std::lround(static_cast<double>(std::clamp(share, 0.0f, 1.0f)) * 0xFFFF));
-  waveOutSetVolume(open.stream->device(), channel | channel << 16);
+void WaveOutStream::reset() {
+  waveOutReset(device_);
+  for (Slot& slot : slots_) unprepare(slot);
+  if (owner_.paused()) waveOutPause(device_);
 }
 
-bool validSlot(AudioStream* stream, int slot) { return stream && slot >= 0 && slot < stream->slotCount(); }
+std::unique_ptr<AudioDevice> openDevice() { return std::make_unique<WaveOutDevice>(); }
+
+AudioRelay& relay() {
+  static AudioRelay r(openDevice, RelayThread::Own);
+  return r;
+}
 
 }  // namespace
 
 AudioStream* openAudioStream(const PcmFormat& format, int slots, AudioKind kind) {
-  if (slots < 1 || slots > 8) return nullptr;
-  if (format.formatTag != WAVE_FORMAT_PCM || (format.channels != 1 && format.channels != 2) ||
-      (format.bitsPerSample != 8 && format.bitsPerSample != 16) || format.samplesPerSec == 0) {
-    return nullptr;
-  }
-  WAVEFORMATEX wave{};
-  wave.wFormatTag = WAVE_FORMAT_PCM;
-  wave.nChannels = format.channels;
-  wave.nSamplesPerSec = format.samplesPerSec;
-  wave.wBitsPerSample = format.bitsPerSample;
-  // The device derives these; a file's own values may be wrong.
-  wave.nBlockAlign = static_cast<WORD>(format.channels * format.bitsPerSample / 8);
-  wave.nAvgBytesPerSec = wave.nSamplesPerSec * wave.nBlockAlign;
-  HWAVEOUT device = nullptr;
-  if (waveOutOpen(&device, WAVE_MAPPER, &wave, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return nullptr;
-  auto* stream = new AudioStream(device, slots, wave.nBlockAlign);
-  mixer().open.push_back(OpenStream{stream, kind});
-  applyVolume(mixer().open.back());
-  if (mixer().paused) waveOutPause(device);
-  return stream;
+  return relay().open(format, slots, kind);
 }
 
 bool writeAudioBuffer(AudioStream* stream, int slot, const std::uint8_t* data, std::uint32_t length) {
-  if (!validSlot(stream, slot) || (!data && length > 0)) return false;
-  return stream->write(slot, data, length);
+  return relay().write(stream, slot, data, length);
 }
 
-bool audioBufferHeld(AudioStream* stream, int slot) { return validSlot(stream, slot) && stream->held(slot); }
+bool audioBufferHeld(AudioStream* stream, int slot) { return relay().held(stream, slot); }
 
-std::uint32_t audioBytesPlayed(AudioStream* stream) { return stream ? stream->played() : 0; }
+std::uint32_t audioBytesPlayed(AudioStream* stream) { return relay().bytesPlayed(stream); }
 
-void resetAudioStream(AudioStream* stream) {
-  if (!stream) return;
-  stream->reset();
-  if (mixer().paused) waveOutPause(stream->device());
-}
+void resetAudioStream(AudioStream* stream) { relay().reset(stream); }
 
-void closeAudioStream(AudioStream* stream) {
-  if (!stream) return;
-  auto& open = mixer().open;
-  open.erase(std::remove_if(open.begin(), open.end(), [stream](const OpenStream& o) { return o.stream == stream; }),
-             open.end());
-  delete stream;
-}
+void closeAudioStream(AudioStream* stream) { relay().close(stream); }
 
-void setAudioMuted(bool muted) {
-  mixer().muted = muted;
-  for (const OpenStream& open : mixer().open) applyVolume(open);
-}
+void setAudioMuted(bool muted) { relay().setMuted(muted); }
 
-void setAudioVolumes(float music, float effects) {
-  mixer().music = music;
-  mixer().effects = effects;
-  for (const OpenStream& open : mixer().open) applyVolume(open);
-}
+void setAudioVolumes(float music, float effects) { relay().setVolumes(music, effects); }
 
-void setAudioPaused(bool paused) {
-  if (mixer().paused == paused) return;
-  mixer().paused = paused;
-  for (const OpenStream& open : mixer().open) {
-    if (paused) waveOutPause(open.stream->device());
-    else waveOutRestart(open.stream->device());
-  }
-}
+void setAudioPaused(bool paused) { relay().setPaused(paused); }
 
 }  // namespace platform
