@@ -1,6 +1,8 @@
 // morvandel-sim: runs the real game headless, one frame step per frame with
 // no waiting, driven by a key script; prints the state as JSON lines.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,23 +40,42 @@ KeyMask chooserMask(long long frame) {
   return 0;
 }
 
-bool readText(const std::string& path, std::string& text) {
+// A key script holds a line per frame at most: far less than this (bytes),
+// so that an endless source (/dev/zero, a pipe that never ends) stops with
+// a clear error instead of filling the memory.
+constexpr std::size_t kMaxKeyScriptBytes = std::size_t{64} << 20;
+
+// The text of `path`, at most kMaxKeyScriptBytes; false with the reason in
+// `error`.
+bool readText(const std::string& path, std::string& text, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::ifstream in;
+  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read key script '" + path + "'";
+    return false;
+  }
+  text.clear();
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > kMaxKeyScriptBytes) {
+      error = "key script '" + path + "' is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MiB";
+      return false;
+    }
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    error = "cannot read key script '" + path + "'";
+    return false;
+  }
+  return true;
 }
 
 // The key script of --keys, or none. False with the reason in `error`.
 bool loadScript(const SimOptions& options, std::vector<KeyScriptStep>& script, std::string& error) {
   if (options.keysPath.empty()) return true;
   std::string text;
-  if (!readText(options.keysPath, text)) {
-    error = "cannot read key script '" + options.keysPath + "'";
-    return false;
-  }
+  if (!readText(options.keysPath, text, error)) return false;
   if (!parseKeyScript(text, script, error)) {
     error = options.keysPath + ": " + error;
     return false;
@@ -82,13 +103,20 @@ bool prepareShots(const SimOptions& options, Shots& shots, std::string& error) {
   return true;
 }
 
-void writeState(const Session& session, FrameReport& report, std::string& line) {
+// Writes one JSON line; false when stdout refused it (a full disk).
+bool writeState(const Session& session, FrameReport& report, std::string& line) {
   const MusicStream* music = session.music();
   report.musicLoopStart = music ? music->loopStart : 0.0;
   report.musicLoopLength = music ? music->loopLength : 0.0;
   line.clear();
   appendStateJson(session.game(), report, line);
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  return std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
+}
+
+// The exit status of output that could not be written.
+int outputFailed() {
+  std::fprintf(stderr, "morvandel-sim: cannot write the output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 // Runs the frames of the script, writing the JSON lines; the exit status.
@@ -125,10 +153,10 @@ int runFrames(Session& session, const SimOptions& options, const std::vector<Key
 
     const bool last = frame == options.frames || game.quitRequested != 0 ||
                       (options.replay && replayStarted && game.mode == GameMode::GameOver);
-    if (options.trace || last) writeState(session, report, line);
+    if ((options.trace || last) && !writeState(session, report, line)) return outputFailed();
     if (last) return 0;
   }
-  if (options.frames == 0) writeState(session, report, line);
+  if (options.frames == 0 && !writeState(session, report, line)) return outputFailed();
   return 0;
 }
 
@@ -166,7 +194,8 @@ int main(int argc, char** argv) {
   static char outBuffer[1 << 16];
   std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
   int status = runFrames(*session, options, script, shots);
-  std::fflush(stdout);
+  // What the buffer still holds must reach the file too.
+  if (std::fflush(stdout) != 0 && status == 0) status = outputFailed();
   if (status == 0 && !shots.empty()) {
     status = fail("no frame " + std::to_string(shots.begin()->first) + " was run for its screenshot");
   }

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/platform.h"
 
 namespace platform {
@@ -13,6 +15,7 @@ std::FILE* openRegularFile(const std::string& path) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
+    errno = ENOENT;  // as missing
     return nullptr;
   }
   // Reads of a regular file never block anyway; back to the ordinary mode.
