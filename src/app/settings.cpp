@@ -146,7 +146,9 @@ bool saveSettings(const std::string& folder, const Settings& settings, std::stri
   StepFailure step{path, platform::followLinks(path, target)};
   // Only a regular file is replaced: a link to a device or a pipe (as
   // /dev/null) must never turn it into a file, nor a pipe be removed.
-  if (step.error == 0 && platform::nameTaken(target) && !platform::isRegularFile(target)) {
+  platform::NameHolder holder = platform::NameHolder::Nothing;
+  if (step.error == 0) step.error = platform::whatHolds(target, holder);
+  if (step.error == 0 && holder != platform::NameHolder::Nothing && holder != platform::NameHolder::File) {
     error = "cannot write " + path + ": " + (target == path ? std::string("it") : target) + " is not a regular file";
     return false;
   }

@@ -70,35 +70,40 @@ bool readSmallFile(const std::string& path, long limit, Bytes& bytes) {
 
 // Whether a temporary table is one a save wrote: whole records, at most
 // ten, every row one a run can produce, best first.
-bool tableIsWhole(const std::string& temporary) {
-  Bytes bytes;
-  if (!readSmallFile(temporary, kScoreFileEntries * kRecordBytes, bytes) || bytes.size() % kRecordBytes != 0) return false;
+TemporaryFile checkTable(const std::string& temporary) {
+  File f = openForReading(temporary);
+  if (!f) return TemporaryFile::Unreadable;
+  Bytes bytes(kScoreFileEntries * kRecordBytes + 1);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+  if (std::ferror(f.get())) return TemporaryFile::Unreadable;
+  if (bytes.size() > kScoreFileEntries * kRecordBytes || bytes.size() % kRecordBytes != 0) return TemporaryFile::Broken;
   for (std::size_t at = 0; at < bytes.size(); at += kRecordBytes) {
     const std::int32_t score = readInt32(&bytes[at]);
-    if (!scoreRowCanBeReal(score, readInt32(&bytes[at + 4]))) return false;
-    if (at > 0 && score > readInt32(&bytes[at - kRecordBytes])) return false;
+    if (!scoreRowCanBeReal(score, readInt32(&bytes[at + 4]))) return TemporaryFile::Broken;
+    if (at > 0 && score > readInt32(&bytes[at - kRecordBytes])) return TemporaryFile::Broken;
   }
-  return true;
+  return TemporaryFile::Whole;
 }
 
 // Whether a temporary replay is one a save wrote: whole records in frame
 // order, no more than a replay can hold.
-bool replayIsWhole(const std::string& temporary) {
+TemporaryFile checkReplay(const std::string& temporary) {
   File f = openForReading(temporary);
-  if (!f) return false;
+  if (!f) return TemporaryFile::Unreadable;
   unsigned char record[kRecordBytes];
   std::int32_t last = 0;
   for (long n = 0;; ++n) {
     const std::size_t got = std::fread(record, 1, kRecordBytes, f.get());
-    if (got == 0) return !std::ferror(f.get());
-    if (got != kRecordBytes || n >= kMaxReplayEvents || readInt32(record) < last) return false;
+    if (std::ferror(f.get())) return TemporaryFile::Unreadable;
+    if (got == 0) return TemporaryFile::Whole;
+    if (got != kRecordBytes || n >= kMaxReplayEvents || readInt32(record) < last) return TemporaryFile::Broken;
     last = readInt32(record);
   }
 }
 
 // The files one save replaces together, the table first.
 std::vector<JointFile> savedFiles(const Game& game) {
-  return {{savePath(game, "score.dat"), tableIsWhole}, {savePath(game, "replay.dat"), replayIsWhole}};
+  return {{savePath(game, "score.dat"), checkTable}, {savePath(game, "replay.dat"), checkReplay}};
 }
 
 Bytes scoreBytes(const Game& game) {
@@ -171,7 +176,9 @@ bool sameSmallFile(const std::string& path, const std::string& kept) {
 std::string keepCopy(const std::string& path, const std::string& base, int& error) {
   for (int n = 1; n <= kMaxKeptCopies; ++n) {
     const std::string name = n == 1 ? base : base + "." + std::to_string(n);
-    if (platform::nameTaken(name)) {
+    platform::NameHolder holder = platform::NameHolder::Nothing;
+    // A name that cannot be looked at counts as taken: nothing is replaced on a guess.
+    if (platform::whatHolds(name, holder) != 0 || holder != platform::NameHolder::Nothing) {
       if (sameSmallFile(path, name)) return name;
       continue;
     }

@@ -29,19 +29,19 @@ std::string recordText(const std::vector<std::string>& paths) {
   return text;
 }
 
-// Whether the record names exactly `paths`, as a save writes it: anything
-// else (cut short, empty, some other file) decided nothing.
-bool recordIsWhole(const std::string& record, const std::vector<std::string>& paths) {
+// What the record says: 1 when it names exactly `paths`, as a save writes
+// it; 0 when it holds anything else (cut short, empty, some other file),
+// which decided nothing; -1 when it cannot be read.
+int recordSays(const std::string& record, const std::vector<std::string>& paths) {
   const std::string expected = recordText(paths);
+  errno = 0;
   const UniqueFile f(platform::openRegularFile(record));
-  if (!f) return false;
+  if (!f) return errno == ENOENT ? 0 : -1;
   std::string text(expected.size() + 1, '\0');
   text.resize(std::fread(&text[0], 1, text.size(), f.get()));
-  return text == expected;
+  if (std::ferror(f.get())) return -1;
+  return text == expected ? 1 : 0;
 }
-
-// Why the record's name is taken by something that no save made.
-int obstacleError(const std::string& record) { return platform::isFolder(record) ? EISDIR : EEXIST; }
 
 void removeTemporaries(const std::vector<NewFile>& files) {
   for (const NewFile& f : files) platform::removeFile(temporaryOf(f.path));
@@ -56,17 +56,22 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<JointFil
   const auto undo = [&] {
     for (const std::string& path : paths) platform::removeFile(temporaryOf(path));
   };
-  if (!platform::nameTaken(record)) {
+  platform::NameHolder holder = platform::NameHolder::Nothing;
+  // Unknown is not undecided: nothing is undone on a guess.
+  if (const int error = platform::whatHolds(record, holder)) return fail(failure, record, error, true);
+  if (holder == platform::NameHolder::Nothing) {
     // Undecided: the old files stand, and half-made new ones go.
     undo();
     return true;
   }
-  if (!platform::isRegularFile(record)) {
-    // A folder, a pipe or a device: no save made it, and none may remove it.
+  if (holder != platform::NameHolder::File) {
+    // A folder, a pipe, a link or a device: no save made it, and none may remove it.
     undo();
-    return fail(failure, record, obstacleError(record));
+    return fail(failure, record, holder == platform::NameHolder::Folder ? EISDIR : EEXIST);
   }
-  if (!recordIsWhole(record, paths)) {
+  const int says = recordSays(record, paths);
+  if (says < 0) return fail(failure, record, errno != 0 ? errno : EIO, true);
+  if (says == 0) {
     // Not a record a save finished writing: nothing was decided.
     undo();
     platform::removeFile(record);
@@ -76,8 +81,12 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<JointFil
   // Decided: each temporary file still there and whole replaces its file.
   for (const JointFile& f : files) {
     const std::string temporary = temporaryOf(f.path);
-    if (!platform::isRegularFile(temporary)) continue;
-    if (f.whole && !f.whole(temporary)) {
+    platform::NameHolder there = platform::NameHolder::Nothing;
+    if (const int error = platform::whatHolds(temporary, there)) return fail(failure, temporary, error, true);
+    if (there != platform::NameHolder::File) continue;
+    const TemporaryFile state = f.check ? f.check(temporary) : TemporaryFile::Whole;
+    if (state == TemporaryFile::Unreadable) return fail(failure, temporary, EIO, true);
+    if (state == TemporaryFile::Broken) {
       platform::removeFile(temporary);
       continue;
     }
@@ -91,11 +100,16 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<JointFil
 
 bool replaceAsOne(const std::string& folder, const std::vector<NewFile>& files, StepFailure& failure) {
   const std::string record = recordOf(folder);
-  if (platform::nameTaken(record)) {
+  platform::NameHolder holder = platform::NameHolder::Nothing;
+  if (const int error = platform::whatHolds(record, holder)) return fail(failure, record, error);
+  if (holder != platform::NameHolder::Nothing) {
     // A change not yet finished goes first; a single file that is not part
     // of it may still be replaced, by one rename that leaves the record be.
-    if (files.size() > 1 || platform::nameTaken(temporaryOf(files[0].path))) {
-      return fail(failure, record, platform::isRegularFile(record) ? EEXIST : obstacleError(record));
+    platform::NameHolder own = platform::NameHolder::Nothing;
+    const int error = files.size() == 1 ? platform::whatHolds(temporaryOf(files[0].path), own) : 0;
+    if (error != 0) return fail(failure, temporaryOf(files[0].path), error);
+    if (files.size() > 1 || own != platform::NameHolder::Nothing) {
+      return fail(failure, record, holder == platform::NameHolder::Folder ? EISDIR : EEXIST);
     }
   } else {
     // Without a record, temporary files are what a crash left half made.

@@ -20,12 +20,18 @@ struct NewFile {
   std::vector<unsigned char> bytes;
 };
 
-// A file that joint changes replace, and the test that one of its
-// temporary files is whole: what a save writes, not a stray file or a
-// forgery (true when it may replace the file).
+// What a look at a temporary file found.
+enum class TemporaryFile {
+  Whole,       // what a save writes: it may replace its file
+  Broken,      // a stray file or a forgery: it must not
+  Unreadable,  // it could not be read: nothing is known yet
+};
+
+// A file that joint changes replace, and the test of one of its temporary
+// files (none: any is whole).
 struct JointFile {
   std::string path;
-  bool (*whole)(const std::string& temporary) = nullptr;
+  TemporaryFile (*check)(const std::string& temporary) = nullptr;
 };
 
 // A step that failed: the file it was for, and the errno value.
@@ -39,11 +45,12 @@ struct StepFailure {
 
 // Finishes (when a whole intent record is there) or undoes (when there is
 // none, or one that no save wrote) a change of `files`, in `folder`, that a
-// crash interrupted; a temporary file that is not whole is dropped, never
+// crash interrupted; a temporary file that is Broken is dropped, never
 // trusted. False when something stands in the way of later changes: a
-// rename of a decided change failed (`failure.decided`, the record stays
-// for the next try), or something that is not a file has the record's name
-// (it is never removed).
+// step of a decided change failed, or the record or a temporary file could
+// not be looked at (`failure.decided`: everything stays for the next try),
+// or something that is not a file has the record's name (it is never
+// removed).
 bool finishInterruptedSave(const std::string& folder, const std::vector<JointFile>& files, StepFailure& failure);
 
 // Replaces `files` (one or more, in `folder`) as one change, in their order.

@@ -55,8 +55,11 @@ int followLinks(const std::string& path, std::string& target);
 // when it is missing or cannot be looked at).
 bool isFolder(const std::string& path);
 bool isRegularFile(const std::string& path);
-// Whether anything at all has the name `path` (a link is not followed).
-bool nameTaken(const std::string& path);
+// What has the name `path`; a link is not followed, and counts as Other.
+enum class NameHolder { Nothing, File, Folder, Other };
+// 0 with `holder` set, or the errno value of why the name could not be
+// looked at (then nothing is known of it).
+int whatHolds(const std::string& path, NameHolder& holder);
 
 // How long a FolderLock waits for another copy of the game to let go: far
 // longer than any save takes, short enough that the window never seems hung.

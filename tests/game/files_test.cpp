@@ -213,15 +213,24 @@ TEST_F(Files, EleventhPlaceStaysInMemoryOnly) {
   EXPECT_EQ(test::readFile(replay()), (Bytes{1, 0, 0, 0, 1, 0, 0, 0}));  // not a first place
 }
 
-TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
-  // No replay yet: the first finished run saves its record, whatever its place.
+// The replay is always the table's first run: a run below first place
+// never becomes it, even with no replay on disk (before, a second place
+// became the replay then).
+TEST_F(Files, ReplayIsSavedOnlyForFirstPlace) {
   test::writeFile(score(), scoreBytes({{900, 9}}));
   h.make();
   h.game->replay.push_back(ReplayEvent{0x01020304, 0x0203, 0xFFFF});  // the reserved bytes are never written
   h.game->score = 100;
   h.game->level = 1;
-  recordRun(*h.game, test::runOf(*h.game));
+  EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game)));
   EXPECT_EQ(h.game->newRank, 1);
+  EXPECT_EQ(h.game->replayExists, 0);
+  EXPECT_FALSE(test::fileExists(replay()));
+
+  // First place: written, reserved bytes 0.
+  h.game->score = 1000;
+  EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game)));
+  EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(h.game->replayExists, 1);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
@@ -229,7 +238,7 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   h.game->replay.resize(1);
   h.game->score = 200;
   recordRun(*h.game, test::runOf(*h.game));
-  EXPECT_EQ(h.game->newRank, 1);
+  EXPECT_EQ(h.game->newRank, 2);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
   // First place: overwritten, here by a run with no key changes (0 bytes).
@@ -238,7 +247,7 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_TRUE(test::fileExists(replay()));
   EXPECT_TRUE(test::readFile(replay()).empty());
-  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 1}, {900, 9}, {200, 1}, {100, 1}}));
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 1}, {1000, 1}, {900, 9}, {200, 1}, {100, 1}}));
 }
 
 TEST_F(Files, FirstRunWritesOneRecord) {

@@ -176,7 +176,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::string saveFolder = options.dir;
   if (saveFolder.empty()) saveFolder = std::filesystem::current_path(ec).string();
-  if (!std::filesystem::is_directory(saveFolder, ec)) return fail("no such folder '" + saveFolder + "'");
+  const bool folder = std::filesystem::is_directory(saveFolder, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    return fail("cannot look at folder '" + saveFolder + "': " + ec.message());
+  }
+  if (!folder) return fail("no such folder '" + saveFolder + "'");
 
   Shots shots;
   if (!prepareShots(options, shots, error)) return fail(error);

@@ -138,9 +138,12 @@ bool isFolder(const std::string& path) { return isType(path, S_IFDIR); }
 
 bool isRegularFile(const std::string& path) { return isType(path, S_IFREG); }
 
-bool nameTaken(const std::string& path) {
+int whatHolds(const std::string& path, NameHolder& holder) {
   struct stat st {};
-  return lstat(path.c_str(), &st) == 0;
+  holder = NameHolder::Nothing;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  holder = S_ISREG(st.st_mode) ? NameHolder::File : S_ISDIR(st.st_mode) ? NameHolder::Folder : NameHolder::Other;
+  return 0;
 }
 
 FolderLock::FolderLock(const std::string& folder) {

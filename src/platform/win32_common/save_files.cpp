@@ -160,7 +160,18 @@ bool isRegularFile(const std::string& path) {
   return attr != INVALID_FILE_ATTRIBUTES && !(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
-bool nameTaken(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
+int whatHolds(const std::string& path, NameHolder& holder) {
+  holder = NameHolder::Nothing;
+  const DWORD attr = attributes(path);
+  if (attr == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : errnoOf(error);
+  }
+  holder = (attr & FILE_ATTRIBUTE_REPARSE_POINT) || (attr & FILE_ATTRIBUTE_DEVICE) ? NameHolder::Other
+           : (attr & FILE_ATTRIBUTE_DIRECTORY)                                     ? NameHolder::Folder
+                                                                                   : NameHolder::File;
+  return 0;
+}
 
 FolderLock::FolderLock(const std::string& folder) {
   const std::wstring wide = win32::widen(folder);
