@@ -78,7 +78,10 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<JointFil
     platform::flushFolder(folder);
     return true;
   }
-  // Decided: each temporary file still there and whole replaces its file.
+  // Decided: each temporary file still there replaces its file, once all
+  // of them are known to be whole. One that is not makes the record no
+  // save's: the rest of the change goes too, so that no half of it stays.
+  std::vector<const JointFile*> waiting;
   for (const JointFile& f : files) {
     const std::string temporary = temporaryOf(f.path);
     platform::NameHolder there = platform::NameHolder::Nothing;
@@ -87,10 +90,15 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<JointFil
     const TemporaryFile state = f.check ? f.check(temporary) : TemporaryFile::Whole;
     if (state == TemporaryFile::Unreadable) return fail(failure, temporary, EIO, true);
     if (state == TemporaryFile::Broken) {
-      platform::removeFile(temporary);
-      continue;
+      undo();
+      platform::removeFile(record);
+      platform::flushFolder(folder);
+      return true;
     }
-    if (const int error = platform::replaceFile(temporary, f.path)) return fail(failure, f.path, error, true);
+    waiting.push_back(&f);
+  }
+  for (const JointFile* f : waiting) {
+    if (const int error = platform::replaceFile(temporaryOf(f->path), f->path)) return fail(failure, f->path, error, true);
   }
   if (const int error = platform::flushFolder(folder)) return fail(failure, folder, error, true);
   platform::removeFile(record);

@@ -45,8 +45,8 @@ struct StepFailure {
 
 // Finishes (when a whole intent record is there) or undoes (when there is
 // none, or one that no save wrote) a change of `files`, in `folder`, that a
-// crash interrupted; a temporary file that is Broken is dropped, never
-// trusted. False when something stands in the way of later changes: a
+// crash interrupted; a temporary file that is Broken is never trusted: the
+// change is then undone. False when something stands in the way of later changes: a
 // step of a decided change failed, or the record or a temporary file could
 // not be looked at (`failure.decided`: everything stays for the next try),
 // or something that is not a file has the record's name (it is never
