@@ -231,8 +231,11 @@ RepairOutcome repairTable(const Game& game, const TableOnDisk& table, StepFailur
   }
   what += "; kept as " + kept;
   std::string keptReplay;
-  if (table.firstDropped && platform::isRegularFile(replay)) {
-    keptReplay = keepCopy(replay, replay + ".damaged", error);
+  platform::NameHolder replayHolder = platform::NameHolder::Nothing;
+  // Whether a replay is there must be known, not guessed, before the table changes.
+  if (table.firstDropped) error = platform::whatHolds(replay, replayHolder);
+  if (table.firstDropped && (error != 0 || replayHolder == platform::NameHolder::File)) {
+    if (error == 0) keptReplay = keepCopy(replay, replay + ".damaged", error);
     if (keptReplay.empty() || (error = platform::removeFile(replay)) != 0) {
       say(std::string("its first row's replay could not be set aside (") + std::strerror(error) +
           "), so both stay as they are and " + shows);

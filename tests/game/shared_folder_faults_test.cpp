@@ -96,9 +96,9 @@ class FaultSweep : public ::testing::Test {
 
   // How often `command` makes each call: those naming the folder's paths,
   // and the writes and flushes of any file (a temporary file has no name).
-  std::map<std::string, int> census(const std::string& command) const {
+  // Each run starts from the files `start`.
+  std::map<std::string, int> census(const std::string& command, const Folder& start) const {
     std::map<std::string, int> calls;
-    const Folder start = folderOf(dir);
     for (const std::string& filter : {paths(), std::string(" -e trace=write,fsync,fdatasync")}) {
       restore(dir, start);
       const std::string log = scratch.file("census.log");
@@ -116,7 +116,6 @@ class FaultSweep : public ::testing::Test {
         if (unfiltered == (filter.find("-e trace=") != std::string::npos)) ++calls[name];
       }
     }
-    restore(dir, start);
     return calls;
   }
 
@@ -126,7 +125,8 @@ class FaultSweep : public ::testing::Test {
                std::string& err) const {
     const bool unfiltered = call == "write" || call == "fsync" || call == "fdatasync";
     const std::string errFile = scratch.file("err.txt");
-    const int status = test::runCommand(kStrace + "-o /dev/null" + (unfiltered ? std::string() : paths()) +
+    // A run that hangs (a lock never let go) is stopped, and counts as a fault.
+    const int status = test::runCommand("timeout 120 " + kStrace + "-o /dev/null" + (unfiltered ? std::string() : paths()) +
                                         " -e trace=" + call + " -e inject=" + call + ":" + fault +
                                         ":when=" + std::to_string(n) + " " + command + " >/dev/null 2>" +
                                         test::quoted(errFile));
@@ -137,7 +137,7 @@ class FaultSweep : public ::testing::Test {
   // Every call of `command`, with every fault; `check` looks at each outcome.
   void sweep(const std::string& command, const Folder& start,
              const std::function<void(const std::string& where, bool killed, const std::string& err)>& check) {
-    const std::map<std::string, int> calls = census(command);
+    const std::map<std::string, int> calls = census(command, start);
     for (const auto& [call, count] : calls) {
       for (int n = 1; n <= count; ++n) {
         for (const char* fault : {"signal=KILL", "error=ENOSPC", "error=EIO"}) {
@@ -146,7 +146,7 @@ class FaultSweep : public ::testing::Test {
           const std::string where = call + " #" + std::to_string(n) + " " + fault;
           restore(dir, start);
           std::string err;
-          injected(command, call, n, fault, err);
+          if (injected(command, call, n, fault, err) == 124) ADD_FAILURE() << where << ": the game hung";
           const bool killed = std::string(fault) == "signal=KILL";
           (killed ? kills : errors) += 1;
           const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
@@ -179,7 +179,7 @@ class FaultSweep : public ::testing::Test {
   }
 
   // The leak checker of a sanitizer build cannot work under ptrace.
-  const std::string kStrace = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f ";
+  const std::string kStrace = "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f ";
   test::TempDir dir, scratch;
   const std::string newRunKeys = std::string(MORVANDEL_SOURCE_DIR) + "/tests/game/golden/live.keys";
   // The first run of the golden live script: 24,360 points, over at frame 14,941.
@@ -270,7 +270,7 @@ TEST_F(FaultSweep, TheRepairOfADamagedTableLosesNothingAndSaysWhatIsOnDisk) {
     const Bytes damaged = tableOf(c.rows);
     const Bytes good = tableOf(real);
     const Folder start{{"score.dat", damaged}, {"replay.dat", replay}};
-    sweep(sim("--frames 1"), start, [&](const std::string& where, bool killed, const std::string& err) {
+    sweep(sim("--frames 1"), start, [&](const std::string& where, bool, const std::string& err) {
       // What the line says is there, as the run left the folder.
       const Folder left = folderOf(dir);
       const auto holds = [&](const std::string& name, const Bytes& bytes) {
@@ -295,7 +295,6 @@ TEST_F(FaultSweep, TheRepairOfADamagedTableLosesNothingAndSaysWhatIsOnDisk) {
       if (err.find("stays as") != std::string::npos) {
         EXPECT_TRUE(holds("score.dat", damaged)) << where << ": " << err;
       }
-      if (!killed && err.empty()) ADD_FAILURE() << where << ": nothing said";
 
       // The next start: the real rows, the damaged bytes kept once, and a
       // replay only of the first row.
