@@ -94,15 +94,19 @@ class FaultSweep : public ::testing::Test {
     return p;
   }
 
-  // How often `command` makes each call: those naming the folder's paths,
-  // and the writes and flushes of any file (a temporary file has no name).
-  // Each run starts from the files `start`.
-  std::map<std::string, int> census(const std::string& command, const Folder& start) const {
-    std::map<std::string, int> calls;
-    for (const std::string& filter : {paths(), std::string(" -e trace=write,fsync,fdatasync")}) {
+  // Which calls of `command`, counted per system call from 1, touch the
+  // save folder: those naming its paths, and the writes and flushes of a
+  // file in it (a temporary file has no name, so these are counted among
+  // all writes and flushes: the others, such as a sanitizer's own probes,
+  // are left alone). Each run starts from the files `start`.
+  std::map<std::string, std::vector<int>> census(const std::string& command, const Folder& start) const {
+    std::map<std::string, std::vector<int>> calls;
+    for (const bool byPath : {true, false}) {
       restore(dir, start);
       const std::string log = scratch.file("census.log");
+      const std::string filter = byPath ? paths() : std::string(" -y -e trace=write,fsync,fdatasync");
       EXPECT_EQ(test::runCommand(kStrace + "-o " + test::quoted(log) + filter + " " + command + " >/dev/null 2>&1"), 0);
+      std::map<std::string, int> seen;
       std::istringstream in(textOf(test::readFile(log)));
       for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
@@ -111,22 +115,26 @@ class FaultSweep : public ::testing::Test {
         const std::size_t paren = call.find('(');
         if (paren == std::string::npos) continue;
         const std::string name = call.substr(0, paren);
-        // Writes and flushes are counted unfiltered; the rest by path.
-        const bool unfiltered = name == "write" || name == "fsync" || name == "fdatasync";
-        if (unfiltered == (filter.find("-e trace=") != std::string::npos)) ++calls[name];
+        if (unfiltered(name) == byPath) continue;
+        const int n = ++seen[name];
+        if (byPath || line.find("<" + dir.path() + "/") != std::string::npos ||
+            line.find("<" + dir.path() + ">") != std::string::npos) {
+          calls[name].push_back(n);
+        }
       }
     }
     return calls;
   }
 
+  static bool unfiltered(const std::string& call) { return call == "write" || call == "fsync" || call == "fdatasync"; }
+
   // `command` with the Nth `call` made to `fault` ("signal=KILL",
   // "error=ENOSPC"); its stderr in `err`.
   int injected(const std::string& command, const std::string& call, int n, const std::string& fault,
                std::string& err) const {
-    const bool unfiltered = call == "write" || call == "fsync" || call == "fdatasync";
     const std::string errFile = scratch.file("err.txt");
     // A run that hangs (a lock never let go) is stopped, and counts as a fault.
-    const int status = test::runCommand("timeout 120 " + kStrace + "-o /dev/null" + (unfiltered ? std::string() : paths()) +
+    const int status = test::runCommand("timeout 120 " + kStrace + "-o /dev/null" + (unfiltered(call) ? std::string() : paths()) +
                                         " -e trace=" + call + " -e inject=" + call + ":" + fault +
                                         ":when=" + std::to_string(n) + " " + command + " >/dev/null 2>" +
                                         test::quoted(errFile));
@@ -137,9 +145,9 @@ class FaultSweep : public ::testing::Test {
   // Every call of `command`, with every fault; `check` looks at each outcome.
   void sweep(const std::string& command, const Folder& start,
              const std::function<void(const std::string& where, bool killed, const std::string& err)>& check) {
-    const std::map<std::string, int> calls = census(command, start);
-    for (const auto& [call, count] : calls) {
-      for (int n = 1; n <= count; ++n) {
+    const std::map<std::string, std::vector<int>> calls = census(command, start);
+    for (const auto& [call, indexes] : calls) {
+      for (const int n : indexes) {
         for (const char* fault : {"signal=KILL", "error=ENOSPC", "error=EIO"}) {
           // Only a call that makes or grows something meets a full disk.
           if (std::string(fault) == "error=ENOSPC" && !growing(call)) continue;
