@@ -145,7 +145,7 @@ struct TableOnDisk {
 int readTable(const std::string& path, TableOnDisk& table) {
   errno = 0;
   File f = openForReading(path);
-  if (!f) return errno == ENOENT || errno == ENOTDIR ? 0 : errno != 0 ? errno : EIO;
+  if (!f) return errno == 0 || errno == ENOENT || errno == ENOTDIR ? 0 : errno;
   unsigned char record[kRecordBytes];
   for (int i = 0; i < kScoreFileEntries && readRecord(f.get(), record); ++i) {
     const std::int32_t score = readInt32(record);

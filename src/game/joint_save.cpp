@@ -36,7 +36,7 @@ int recordSays(const std::string& record, const std::vector<std::string>& paths)
   const std::string expected = recordText(paths);
   errno = 0;
   const UniqueFile f(platform::openRegularFile(record));
-  if (!f) return errno == ENOENT ? 0 : -1;
+  if (!f) return errno == 0 || errno == ENOENT ? 0 : -1;
   std::string text(expected.size() + 1, '\0');
   text.resize(std::fread(&text[0], 1, text.size(), f.get()));
   if (std::ferror(f.get())) return -1;

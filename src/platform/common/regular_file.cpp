@@ -21,7 +21,7 @@ std::FILE* openRegularFile(const std::string& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     close(fd);
-    errno = ENOENT;  // as missing
+    errno = 0;  // no failure: not a file
     return nullptr;
   }
   // Reads of a regular file never block anyway; back to the ordinary mode.
