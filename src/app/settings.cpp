@@ -124,9 +124,17 @@ Settings loadSettings(const std::string& folder, std::string& warning) {
     return Settings{};
   }
   text.resize(got);
+  // A NUL byte makes the whole file count for nothing, not a line of it.
+  if (text.find('\0') != std::string::npos) {
+    warning = path + " is not a text file; using the defaults";
+    return Settings{};
+  }
   bool damaged = false;
   const Settings settings = parseSettings(text, &damaged);
-  if (damaged) warning = path + " has damaged lines; they were skipped";
+  if (damaged) {
+    warning = path + " has damaged lines; they were skipped" +
+              (settings == Settings{} ? std::string(", which leaves the defaults") : std::string(" and the others count"));
+  }
   return settings;
 }
 
@@ -139,6 +147,14 @@ bool saveSettings(const std::string& folder, const Settings& settings, std::stri
   // replaced where it lives, and the link stays.
   std::string target;
   StepFailure step{path, platform::followLinks(path, target)};
+  // Only a regular file is replaced: a link to a device or a pipe (as
+  // /dev/null) must never turn it into a file, nor a pipe be removed.
+  platform::NameHolder holder = platform::NameHolder::Nothing;
+  if (step.error == 0) step.error = platform::whatHolds(target, holder);
+  if (step.error == 0 && holder != platform::NameHolder::Nothing && holder != platform::NameHolder::File) {
+    error = "cannot write " + path + ": " + (target == path ? std::string("it") : target) + " is not a regular file";
+    return false;
+  }
   if (step.error == 0) {
     const std::size_t slash = target.find_last_of('/');
     const std::string targetFolder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);

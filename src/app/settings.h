@@ -66,13 +66,16 @@ std::string settingsText(const Settings& settings);
 
 // Reads folder/settings.ini. An empty folder, or a file that is missing, not
 // a regular file (a folder, a pipe, a device) or longer than
-// kMaxSettingsBytes gives the defaults; damaged lines are skipped. Only a
-// damaged or oversized file is worth a line on stderr, which `warning`
-// receives (empty otherwise).
+// kMaxSettingsBytes gives the defaults; damaged lines are skipped, and a
+// text with a NUL byte gives the defaults. Only a damaged, binary or
+// oversized file is worth a line on stderr, which `warning` receives (empty
+// otherwise); it says what was used.
 Settings loadSettings(const std::string& folder, std::string& warning);
 
 // Writes folder/settings.ini whole: to a temporary file, then renamed over
 // the old one, so that a crash never leaves half a file. Makes the folder
-// (and missing folders above it) with mode 0700 first. False with the reason
-// in `error`; the old file then stays as it was.
+// (and missing folders above it) with mode 0700 first. A link is followed,
+// and the file it leads to replaced, but only a regular file (or none):
+// anything else under the name is left alone. False with the reason in
+// `error`; the old file then stays as it was.
 bool saveSettings(const std::string& folder, const Settings& settings, std::string& error);

@@ -24,14 +24,17 @@ constexpr std::size_t kRecordBytes = 8;
 // file, however large, can exhaust the memory (about 256 MiB of nodes).
 constexpr long kMaxReplayEvents = 1l << 23;
 
+// A damaged file is copied byte by byte only where the system gives no
+// second name to a file; one larger than this (bytes) is not.
+constexpr long kMaxCopiedBytes = 1l << 20;
+// Kept copies of damaged files: "<file>.damaged", then "<file>.damaged.2"
+// and on, up to this many.
+constexpr int kMaxKeptCopies = 1000;
+
 std::string savePath(const Game& game, const char* name) { return game.saveFolder + "/" + name; }
 
-// The files one save replaces together, the table first.
-std::vector<std::string> savedFiles(const Game& game) {
-  return {savePath(game, "score.dat"), savePath(game, "replay.dat")};
-}
-
 using File = UniqueFile;
+using Bytes = std::vector<unsigned char>;
 
 // A pipe or a device in place of a save file counts as missing.
 File openForReading(const std::string& path) {
@@ -50,12 +53,61 @@ void putUint16(unsigned char* p, std::uint16_t v) {
   p[1] = static_cast<unsigned char>(v >> 8);
 }
 
+// One record; false at the end of the file or on a read error (ferror).
 bool readRecord(std::FILE* f, unsigned char (&record)[kRecordBytes]) {
   return std::fread(record, 1, kRecordBytes, f) == kRecordBytes;
 }
 
-std::vector<unsigned char> scoreBytes(const Game& game) {
-  std::vector<unsigned char> bytes;
+// The whole of a file of at most `limit` bytes; false when it is missing,
+// larger or cannot be read.
+bool readSmallFile(const std::string& path, long limit, Bytes& bytes) {
+  File f = openForReading(path);
+  if (!f) return false;
+  bytes.assign(static_cast<std::size_t>(limit) + 1, 0);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+  return !std::ferror(f.get()) && bytes.size() <= static_cast<std::size_t>(limit);
+}
+
+// Whether a temporary table is one a save wrote: whole records, at most
+// ten, every row one a run can produce, best first.
+TemporaryFile checkTable(const std::string& temporary) {
+  File f = openForReading(temporary);
+  if (!f) return TemporaryFile::Unreadable;
+  Bytes bytes(kScoreFileEntries * kRecordBytes + 1);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+  if (std::ferror(f.get())) return TemporaryFile::Unreadable;
+  if (bytes.size() > kScoreFileEntries * kRecordBytes || bytes.size() % kRecordBytes != 0) return TemporaryFile::Broken;
+  for (std::size_t at = 0; at < bytes.size(); at += kRecordBytes) {
+    const std::int32_t score = readInt32(&bytes[at]);
+    if (!scoreRowCanBeReal(score, readInt32(&bytes[at + 4]))) return TemporaryFile::Broken;
+    if (at > 0 && score > readInt32(&bytes[at - kRecordBytes])) return TemporaryFile::Broken;
+  }
+  return TemporaryFile::Whole;
+}
+
+// Whether a temporary replay is one a save wrote: whole records in frame
+// order, no more than a replay can hold.
+TemporaryFile checkReplay(const std::string& temporary) {
+  File f = openForReading(temporary);
+  if (!f) return TemporaryFile::Unreadable;
+  unsigned char record[kRecordBytes];
+  std::int32_t last = 0;
+  for (long n = 0;; ++n) {
+    const std::size_t got = std::fread(record, 1, kRecordBytes, f.get());
+    if (std::ferror(f.get())) return TemporaryFile::Unreadable;
+    if (got == 0) return TemporaryFile::Whole;
+    if (got != kRecordBytes || n >= kMaxReplayEvents || readInt32(record) < last) return TemporaryFile::Broken;
+    last = readInt32(record);
+  }
+}
+
+// The files one save replaces together, the table first.
+std::vector<JointFile> savedFiles(const Game& game) {
+  return {{savePath(game, "score.dat"), checkTable}, {savePath(game, "replay.dat"), checkReplay}};
+}
+
+Bytes scoreBytes(const Game& game) {
+  Bytes bytes;
   const std::size_t rows = std::min<std::size_t>(game.scores.size(), kScoreFileEntries);
   bytes.reserve(rows * kRecordBytes);
   for (std::size_t i = 0; i < rows; ++i) {
@@ -67,8 +119,8 @@ std::vector<unsigned char> scoreBytes(const Game& game) {
   return bytes;
 }
 
-std::vector<unsigned char> replayBytes(const Game& game) {
-  std::vector<unsigned char> bytes;
+Bytes replayBytes(const Game& game) {
+  Bytes bytes;
   // Event 0 is the head, which no file holds.
   if (game.replay.size() > 1) bytes.reserve((game.replay.size() - 1) * kRecordBytes);
   for (std::size_t i = 1; i < game.replay.size(); ++i) {
@@ -80,51 +132,159 @@ std::vector<unsigned char> replayBytes(const Game& game) {
   return bytes;
 }
 
-// Moves a table holding rows no run can produce to "score.dat.damaged",
-// so that nothing of it is lost, and puts `rows` (those that can be real)
-// in its place.
-void keepDamagedTable(const Game& game, const std::vector<unsigned char>& rows, int dropped) {
-  const std::string path = savePath(game, "score.dat");
-  const std::string kept = path + ".damaged";
-  int error = platform::replaceFile(path, kept);
-  StepFailure step;
-  if (error == 0 && !replaceAsOne(game.saveFolder, {NewFile{path, rows}}, step)) error = step.error;
-  const int left = static_cast<int>(rows.size() / kRecordBytes);
-  if (error == 0) {
-    std::fprintf(stderr, "morvandel: %s held %d row%s no run can produce; kept as %s, the table goes on with %d\n",
-                 path.c_str(), dropped, dropped == 1 ? "" : "s", kept.c_str(), left);
-  } else {
-    std::fprintf(stderr, "morvandel: %s held %d row%s no run can produce (not kept beside: %s); the table goes on with %d\n",
-                 path.c_str(), dropped, dropped == 1 ? "" : "s", std::strerror(error), left);
-  }
-}
+// The table as "score.dat" holds it.
+struct TableOnDisk {
+  std::vector<ScoreEntry> rows;  // those a run can produce, in file order
+  Bytes bytes;                   // their records
+  int dropped = 0;               // rows no run can produce
+  bool firstDropped = false;     // whether the first row is one of them
+};
 
-// The table as "score.dat" holds it now, or false (the list untouched) when
-// the file cannot be read. Only rows a run can produce are taken; a table
-// holding others is set aside (keepDamagedTable). The caller holds the lock.
-bool readScores(Game& game) {
-  File f = openForReading(savePath(game, "score.dat"));
-  if (!f) return false;
-  game.scores.clear();
-  std::vector<unsigned char> kept;
-  int dropped = 0;
+// Reads "score.dat" into `table`: 0, or the errno value of why it cannot
+// be read. A missing file, or one that is no file, holds no rows.
+int readTable(const std::string& path, TableOnDisk& table) {
+  errno = 0;
+  File f = openForReading(path);
+  if (!f) return errno == 0 || errno == ENOENT || errno == ENOTDIR ? 0 : errno;
   unsigned char record[kRecordBytes];
   for (int i = 0; i < kScoreFileEntries && readRecord(f.get(), record); ++i) {
     const std::int32_t score = readInt32(record);
     const std::int32_t level = readInt32(record + 4);
     if (!scoreRowCanBeReal(score, level)) {
-      ++dropped;
+      ++table.dropped;
+      table.firstDropped = table.firstDropped || i == 0;
       continue;
     }
-    game.scores.push_back(ScoreEntry{score, level});
-    kept.insert(kept.end(), record, record + kRecordBytes);
+    table.rows.push_back(ScoreEntry{score, level});
+    table.bytes.insert(table.bytes.end(), record, record + kRecordBytes);
   }
-  f.reset();
-  if (dropped > 0) keepDamagedTable(game, kept, dropped);
-  return true;
+  // A failed read is no end of the file: the rows after it are not gone.
+  if (std::ferror(f.get())) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+// Whether the file `kept` holds the same bytes as `path` (both small).
+bool sameSmallFile(const std::string& path, const std::string& kept) {
+  Bytes a, b;
+  return readSmallFile(path, kMaxCopiedBytes, a) && readSmallFile(kept, kMaxCopiedBytes, b) && a == b;
+}
+
+// Keeps the bytes of `path` under the first free name of `base`,
+// "base.2", ... (or one that holds them already), never replacing any
+// earlier copy: a second name where the system has them, else a copy of a
+// small file. The name, or empty with the reason in `error`.
+std::string keepCopy(const std::string& path, const std::string& base, int& error) {
+  for (int n = 1; n <= kMaxKeptCopies; ++n) {
+    const std::string name = n == 1 ? base : base + "." + std::to_string(n);
+    platform::NameHolder holder = platform::NameHolder::Nothing;
+    // A name that cannot be looked at counts as taken: nothing is replaced on a guess.
+    if (platform::whatHolds(name, holder) != 0 || holder != platform::NameHolder::Nothing) {
+      if (sameSmallFile(path, name)) return name;
+      continue;
+    }
+    error = platform::linkFile(path, name);
+    if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV ||
+        error == EMLINK) {
+      Bytes bytes;
+      if (!readSmallFile(path, kMaxCopiedBytes, bytes)) {
+        error = EFBIG;
+        return std::string();
+      }
+      error = platform::writeNewFile(name, bytes);
+    }
+    if (error == 0) return name;
+    if (error != EEXIST) return std::string();
+  }
+  error = EEXIST;
+  return std::string();
+}
+
+// What happened to the replay of a repaired table.
+struct RepairOutcome {
+  bool tableMayBeReplaced = true;  // the damaged bytes are safe elsewhere
+  bool replayIsTheFirstRows = true;  // "replay.dat", if any, is the run of the table's first row
+};
+
+// Keeps a table holding rows no run can produce as "score.dat.damaged"
+// (numbered after the first), so that nothing of it is lost, and only then
+// puts the rows that can be real in its place. When the first row goes, so
+// does the replay, which is its run: kept beside the same way, before the
+// table changes, so that a kill at any step leaves a pair that belongs
+// together. One stderr line says what is on disk.
+RepairOutcome repairTable(const Game& game, const TableOnDisk& table, StepFailure& failure) {
+  const std::string path = savePath(game, "score.dat");
+  const std::string replay = savePath(game, "replay.dat");
+  const int left = static_cast<int>(table.rows.size());
+  std::string what = path + " held " + std::to_string(table.dropped) + (table.dropped == 1 ? " row" : " rows") +
+                     " no run can produce";
+  const auto say = [&](const std::string& rest) { std::fprintf(stderr, "morvandel: %s; %s\n", what.c_str(), rest.c_str()); };
+  const std::string shows = "the table shows the " + std::to_string(left) + " real row" + (left == 1 ? "" : "s");
+  RepairOutcome outcome;
+  int error = 0;
+  const std::string kept = keepCopy(path, path + ".damaged", error);
+  if (kept.empty()) {
+    say(std::string("it could not be kept beside (") + std::strerror(error) + "), so it stays as it is and " + shows);
+    failure = StepFailure{path, error};
+    outcome.tableMayBeReplaced = false;
+    outcome.replayIsTheFirstRows = !table.firstDropped;
+    return outcome;
+  }
+  what += "; kept as " + kept;
+  std::string keptReplay;
+  platform::NameHolder replayHolder = platform::NameHolder::Nothing;
+  // Whether a replay is there must be known, not guessed, before the table changes.
+  if (table.firstDropped) error = platform::whatHolds(replay, replayHolder);
+  if (table.firstDropped && (error != 0 || replayHolder == platform::NameHolder::File)) {
+    if (error == 0) keptReplay = keepCopy(replay, replay + ".damaged", error);
+    if (keptReplay.empty() || (error = platform::removeFile(replay)) != 0) {
+      say(std::string("its first row's replay could not be set aside (") + std::strerror(error) +
+          "), so both stay as they are and " + shows);
+      failure = StepFailure{replay, error};
+      outcome.tableMayBeReplaced = false;
+      outcome.replayIsTheFirstRows = false;
+      return outcome;
+    }
+    platform::flushFolder(game.saveFolder);
+    what += ", and the replay of its first row as " + keptReplay;
+  }
+  StepFailure step;
+  if (!replaceAsOne(game.saveFolder, {NewFile{path, table.bytes}}, step)) {
+    say(path + " could not be rewritten (" + std::strerror(step.error) + ") and stays as it was; " + shows);
+    return outcome;
+  }
+  say("the table goes on with " + std::to_string(left));
+  return outcome;
+}
+
+enum class TableState {
+  Read,           // game.scores holds it
+  Unreadable,     // it cannot be read: the list is empty, and the file must not be replaced
+  Irreplaceable,  // damaged, and its bytes could not be kept: game.scores holds its real rows, the file must stay
+};
+
+// The table as "score.dat" holds it now into game.scores, set aside and
+// repaired when it holds rows no run can produce (repairTable); `failure`
+// says why when it is not Read. The caller holds the lock.
+TableState readScores(Game& game, StepFailure& failure, bool& replayIsTheFirstRows) {
+  const std::string path = savePath(game, "score.dat");
+  TableOnDisk table;
+  game.scores.clear();
+  replayIsTheFirstRows = true;
+  if (const int error = readTable(path, table)) {
+    failure = StepFailure{path, error};
+    return TableState::Unreadable;
+  }
+  game.scores = table.rows;
+  if (table.dropped == 0) return TableState::Read;
+  const RepairOutcome outcome = repairTable(game, table, failure);
+  replayIsTheFirstRows = outcome.replayIsTheFirstRows;
+  return outcome.tableMayBeReplaced ? TableState::Read : TableState::Irreplaceable;
 }
 
 int replayFileExists(const Game& game) { return openForReading(savePath(game, "replay.dat")) ? 1 : 0; }
+
+// Why a save found the folder's lock taken, in a player's words.
+constexpr const char* kLockBusy = "another program kept the save folder locked";
 
 }  // namespace
 
@@ -136,16 +296,26 @@ bool scoreRowCanBeReal(std::int32_t score, std::int32_t level) {
 void loadScores(Game& game) {
   // A save a kill interrupted is finished or undone before the files are read.
   const platform::FolderLock lock(game.saveFolder);
-  StepFailure ignored;
-  if (lock.held()) finishInterruptedSave(game.saveFolder, savedFiles(game), ignored);
-  game.scores.clear();
-  readScores(game);
-  game.replayExists = replayFileExists(game);
+  StepFailure pending;
+  const bool settled = !lock.held() || finishInterruptedSave(game.saveFolder, savedFiles(game), pending);
+  StepFailure unread;
+  bool replayMatches = true;
+  if (readScores(game, unread, replayMatches) == TableState::Unreadable) {
+    std::fprintf(stderr, "morvandel: %s cannot be read (%s); it is left as it is\n", unread.path.c_str(),
+                 std::strerror(unread.error));
+  }
+  // A replay still waiting to replace its file is not yet the first row's.
+  game.replayExists = (settled || !pending.decided) && replayMatches ? replayFileExists(game) : 0;
 }
 
 void loadReplay(Game& game) {
   game.replay.assign(1, ReplayEvent{});
   game.replayCursor = 0;
+  {
+    const platform::FolderLock lock(game.saveFolder);
+    StepFailure pending;
+    if (lock.held() && !finishInterruptedSave(game.saveFolder, savedFiles(game), pending) && pending.decided) return;
+  }
   File f = openForReading(savePath(game, "replay.dat"));
   if (!f) return;
   // The file's length, capped, sizes the table once; a file that shrinks or
@@ -161,33 +331,47 @@ void loadReplay(Game& game) {
 }
 
 bool recordRun(Game& game, const ScoreEntry& run, SaveFailure* failure) {
-  auto failed = [&](const StepFailure& step) {
-    if (failure) *failure = SaveFailure{step.path, std::strerror(step.error)};
+  auto failed = [&](const StepFailure& step, const std::string& reason = std::string()) {
+    if (failure) *failure = SaveFailure{step.path, reason.empty() ? std::strerror(step.error) : reason, false};
     return false;
   };
   // Another copy of the game in the same folder may have recorded runs since
   // this one read the table: the run goes into the table as it is on disk
   // now, and first place is decided against that.
   const platform::FolderLock lock(game.saveFolder);
-  StepFailure step;
-  const bool settled = !lock.held() || finishInterruptedSave(game.saveFolder, savedFiles(game), step);
-  readScores(game);
-  game.replayExists = replayFileExists(game);
+  const bool busy = lock.error() == EWOULDBLOCK;
+  StepFailure pending;
+  const bool settled = !lock.held() || finishInterruptedSave(game.saveFolder, savedFiles(game), pending);
+  StepFailure unread;
+  bool replayMatches = true;
+  const bool readable = busy || readScores(game, unread, replayMatches) == TableState::Read;
+  if (!busy) game.replayExists = (settled || !pending.decided) && replayMatches ? replayFileExists(game) : 0;
 
   // Behind every row of at least its points: a tie goes below.
   std::size_t place = 0;
   while (place < game.scores.size() && game.scores[place].score >= run.score) ++place;
   game.scores.insert(game.scores.begin() + static_cast<std::ptrdiff_t>(place), run);
   game.newRank = static_cast<int>(place);
-  if (!settled) return failed(step);
+  if (busy) return failed(StepFailure{game.saveFolder, EWOULDBLOCK}, kLockBusy);
+  if (!readable) return failed(unread);
 
   // The table and the replay change as one (joint_save.h), so that no
   // crash or failure can pair a table with the replay of a run it does not
-  // hold as first.
+  // hold as first. The replay is always the first row's run: a run below
+  // the first never becomes it, even with no replay on disk.
   std::vector<NewFile> files{{savePath(game, "score.dat"), scoreBytes(game)}};
-  const bool replayDue = (game.newRank == 0 || game.replayExists == 0) && !game.replay.empty();
+  const bool replayDue = game.newRank == 0 && !game.replay.empty();
+  // A change that could not be finished lets only a table-alone save by.
+  if (!settled && replayDue) return failed(pending);
   if (replayDue) files.push_back({savePath(game, "replay.dat"), replayBytes(game)});
-  if (!replaceAsOne(game.saveFolder, files, step)) return failed(step);
+  StepFailure step;
+  if (!replaceAsOne(game.saveFolder, files, step)) {
+    if (!step.decided) return failed(settled ? step : pending);
+    // The table holds the run; its replay waits beside the file it replaces.
+    game.replayExists = 0;
+    if (failure) *failure = SaveFailure{step.path, std::strerror(step.error), true};
+    return true;
+  }
   if (replayDue) game.replayExists = 1;
   return true;
 }

@@ -10,6 +10,9 @@
 struct SaveFailure {
   std::string file;    // full path
   std::string reason;
+  // The run is saved all the same: only its replay waits, as "<file>.tmp",
+  // for a later start to put it in place of `file`.
+  bool replayWaits = false;
 };
 
 // Whether a run can end with `score` points at `level`: never negative, a
@@ -17,16 +20,22 @@ struct SaveFailure {
 bool scoreRowCanBeReal(std::int32_t score, std::int32_t level);
 
 // Reads the hiscore table from the save folder into `scores` (a missing or
-// short file gives fewer rows) and notes whether a replay file is there,
+// short file gives fewer rows; one that cannot be read gives none and one
+// line on stderr) and notes whether a replay of its first row is there,
 // once a save that a kill interrupted is finished or undone. A table with
-// rows no run can produce is kept beside as "score.dat.damaged" (one line
-// on stderr) and rewritten with the rows that can be real.
+// rows no run can produce is kept beside as "score.dat.damaged" (numbered
+// ".damaged.2" and on when that name is taken; one line on stderr) and
+// rewritten with the rows that can be real; when its first row goes, the
+// replay is set aside the same way ("replay.dat.damaged").
 void loadScores(Game& game);
 // Replaces `replay` with the events of "replay.dat" (none when it is
-// missing), cursor unset.
+// missing, or while a newer replay waits to replace it), cursor unset.
 void loadReplay(Game& game);
 // Puts the finished run `run` into the table as it is on disk now (newRank
 // is its place) and saves the table, and the run's replay too when the run
-// is first or no replay exists. False when a file that was due could not be
-// written; `failure`, when given, then names that file and the reason.
+// takes first place. False when the run could not be saved (a file could
+// not be read or written, or another program kept the folder locked past
+// platform::kFolderLockWaitMilliseconds); `failure`, when given, then names
+// the file and the reason. True with failure->replayWaits when the table
+// holds the run but its replay could not yet replace the old one.
 bool recordRun(Game& game, const ScoreEntry& run, SaveFailure* failure = nullptr);

@@ -1,29 +1,46 @@
 #include "game/joint_save.h"
 
 #include <cerrno>
+#include <cstdio>
 
+#include "platform/platform.h"
 #include "platform/save_files.h"
+#include "shared/c_file.h"
 
 namespace {
 
 std::string temporaryOf(const std::string& path) { return path + ".tmp"; }
 std::string recordOf(const std::string& folder) { return folder + "/save.pending"; }
 
-bool fail(StepFailure& failure, const std::string& path, int error) {
-  failure = StepFailure{path, error};
+bool fail(StepFailure& failure, const std::string& path, int error, bool decided = false) {
+  failure = StepFailure{path, error, decided};
   return false;
 }
 
+std::string nameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The record's bytes: the names it decides, one a line, for whoever looks.
-std::vector<unsigned char> recordBytes(const std::vector<NewFile>& files) {
-  std::vector<unsigned char> bytes;
-  for (const NewFile& f : files) {
-    const std::size_t slash = f.path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? f.path : f.path.substr(slash + 1);
-    bytes.insert(bytes.end(), name.begin(), name.end());
-    bytes.push_back('\n');
-  }
-  return bytes;
+std::string recordText(const std::vector<std::string>& paths) {
+  std::string text;
+  for (const std::string& path : paths) text += nameOf(path) + "\n";
+  return text;
+}
+
+// What the record says: 1 when it names exactly `paths`, as a save writes
+// it; 0 when it holds anything else (cut short, empty, some other file),
+// which decided nothing; -1 when it cannot be read.
+int recordSays(const std::string& record, const std::vector<std::string>& paths) {
+  const std::string expected = recordText(paths);
+  errno = 0;
+  const UniqueFile f(platform::openRegularFile(record));
+  if (!f) return errno == 0 || errno == ENOENT ? 0 : -1;
+  std::string text(expected.size() + 1, '\0');
+  text.resize(std::fread(&text[0], 1, text.size(), f.get()));
+  if (std::ferror(f.get())) return -1;
+  return text == expected ? 1 : 0;
 }
 
 void removeTemporaries(const std::vector<NewFile>& files) {
@@ -32,21 +49,58 @@ void removeTemporaries(const std::vector<NewFile>& files) {
 
 }  // namespace
 
-bool finishInterruptedSave(const std::string& folder, const std::vector<std::string>& paths, StepFailure& failure) {
+bool finishInterruptedSave(const std::string& folder, const std::vector<JointFile>& files, StepFailure& failure) {
   const std::string record = recordOf(folder);
-  if (!platform::isRegularFile(record)) {
-    // Undecided: the old files stand, and half-made new ones go.
+  std::vector<std::string> paths;
+  for (const JointFile& f : files) paths.push_back(f.path);
+  const auto undo = [&] {
     for (const std::string& path : paths) platform::removeFile(temporaryOf(path));
+  };
+  platform::NameHolder holder = platform::NameHolder::Nothing;
+  // Unknown is not undecided: nothing is undone on a guess.
+  if (const int error = platform::whatHolds(record, holder)) return fail(failure, record, error, true);
+  if (holder == platform::NameHolder::Nothing) {
+    // Undecided: the old files stand, and half-made new ones go.
+    undo();
     return true;
   }
-  // Decided: every temporary file is whole and flushed, so each one still
-  // there replaces its file. Whether the record is whole does not matter.
-  for (const std::string& path : paths) {
-    const std::string temporary = temporaryOf(path);
-    if (!platform::isRegularFile(temporary)) continue;
-    if (const int error = platform::replaceFile(temporary, path)) return fail(failure, path, error);
+  if (holder != platform::NameHolder::File) {
+    // A folder, a pipe, a link or a device: no save made it, and none may remove it.
+    undo();
+    return fail(failure, record, holder == platform::NameHolder::Folder ? EISDIR : EEXIST);
   }
-  if (const int error = platform::flushFolder(folder)) return fail(failure, folder, error);
+  const int says = recordSays(record, paths);
+  if (says < 0) return fail(failure, record, errno != 0 ? errno : EIO, true);
+  if (says == 0) {
+    // Not a record a save finished writing: nothing was decided.
+    undo();
+    platform::removeFile(record);
+    platform::flushFolder(folder);
+    return true;
+  }
+  // Decided: each temporary file still there replaces its file, once all
+  // of them are known to be whole. One that is not makes the record no
+  // save's: the rest of the change goes too, so that no half of it stays.
+  std::vector<const JointFile*> waiting;
+  for (const JointFile& f : files) {
+    const std::string temporary = temporaryOf(f.path);
+    platform::NameHolder there = platform::NameHolder::Nothing;
+    if (const int error = platform::whatHolds(temporary, there)) return fail(failure, temporary, error, true);
+    if (there != platform::NameHolder::File) continue;
+    const TemporaryFile state = f.check ? f.check(temporary) : TemporaryFile::Whole;
+    if (state == TemporaryFile::Unreadable) return fail(failure, temporary, EIO, true);
+    if (state == TemporaryFile::Broken) {
+      undo();
+      platform::removeFile(record);
+      platform::flushFolder(folder);
+      return true;
+    }
+    waiting.push_back(&f);
+  }
+  for (const JointFile* f : waiting) {
+    if (const int error = platform::replaceFile(temporaryOf(f->path), f->path)) return fail(failure, f->path, error, true);
+  }
+  if (const int error = platform::flushFolder(folder)) return fail(failure, folder, error, true);
   platform::removeFile(record);
   platform::flushFolder(folder);
   return true;
@@ -54,10 +108,21 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<std::str
 
 bool replaceAsOne(const std::string& folder, const std::vector<NewFile>& files, StepFailure& failure) {
   const std::string record = recordOf(folder);
-  // A record still here is a change not yet finished: it goes first.
-  if (platform::isRegularFile(record)) return fail(failure, record, EEXIST);
-  // Without a record, temporary files are what a crash left half made.
-  removeTemporaries(files);
+  platform::NameHolder holder = platform::NameHolder::Nothing;
+  if (const int error = platform::whatHolds(record, holder)) return fail(failure, record, error);
+  if (holder != platform::NameHolder::Nothing) {
+    // A change not yet finished goes first; a single file that is not part
+    // of it may still be replaced, by one rename that leaves the record be.
+    platform::NameHolder own = platform::NameHolder::Nothing;
+    const int error = files.size() == 1 ? platform::whatHolds(temporaryOf(files[0].path), own) : 0;
+    if (error != 0) return fail(failure, temporaryOf(files[0].path), error);
+    if (files.size() > 1 || own != platform::NameHolder::Nothing) {
+      return fail(failure, record, holder == platform::NameHolder::Folder ? EISDIR : EEXIST);
+    }
+  } else {
+    // Without a record, temporary files are what a crash left half made.
+    removeTemporaries(files);
+  }
   for (const NewFile& f : files) {
     if (const int error = platform::writeNewFile(temporaryOf(f.path), f.bytes)) {
       removeTemporaries(files);
@@ -75,22 +140,32 @@ bool replaceAsOne(const std::string& folder, const std::vector<NewFile>& files, 
   }
   // The temporary files' names reach the disk before the record that
   // relies on them, and the record before any rename.
+  std::vector<std::string> paths;
+  for (const NewFile& f : files) paths.push_back(f.path);
+  const std::string text = recordText(paths);
   int error = platform::flushFolder(folder);
-  if (!error) error = platform::writeNewFile(record, recordBytes(files));
+  bool recordMade = false;
+  if (!error) recordMade = (error = platform::writeNewFile(record, std::vector<unsigned char>(text.begin(), text.end()))) == 0;
   if (!error) error = platform::flushFolder(folder);
   if (error) {
-    platform::removeFile(record);
+    // Only a record this save made is removed.
+    if (recordMade) platform::removeFile(record);
     removeTemporaries(files);
-    return fail(failure, files[0].path, error);
+    return fail(failure, error == EEXIST ? record : files[0].path, error);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (const int renameError = platform::replaceFile(temporaryOf(files[i].path), files[i].path)) {
+    const std::string temporary = temporaryOf(files[i].path);
+    int renameError = platform::replaceFile(temporary, files[i].path);
+    // Once the change is decided, a rename that fails once is tried again
+    // before the save counts as waiting.
+    if (renameError != 0 && i > 0) renameError = platform::replaceFile(temporary, files[i].path);
+    if (renameError != 0) {
       if (i == 0) {
         // Nothing replaced yet: undone, the record first.
         platform::removeFile(record);
         removeTemporaries(files);
       }
-      return fail(failure, files[i].path, renameError);
+      return fail(failure, files[i].path, renameError, i > 0);
     }
   }
   // The files are new now. Should their names not be flushed, the record

@@ -20,21 +20,44 @@ struct NewFile {
   std::vector<unsigned char> bytes;
 };
 
+// What a look at a temporary file found.
+enum class TemporaryFile {
+  Whole,       // what a save writes: it may replace its file
+  Broken,      // a stray file or a forgery: it must not
+  Unreadable,  // it could not be read: nothing is known yet
+};
+
+// A file that joint changes replace, and the test of one of its temporary
+// files (none: any is whole).
+struct JointFile {
+  std::string path;
+  TemporaryFile (*check)(const std::string& temporary) = nullptr;
+};
+
 // A step that failed: the file it was for, and the errno value.
 struct StepFailure {
   std::string path;
   int error = 0;
+  // The change stands even so: the record is made, and the next
+  // finishInterruptedSave puts the files still waiting in place.
+  bool decided = false;
 };
 
-// Finishes (when the intent record is there) or undoes (when it is not) a
-// change of `paths`, files of `folder`, that a crash interrupted. False
-// when a rename of a decided change failed; the record then stays for the
-// next try.
-bool finishInterruptedSave(const std::string& folder, const std::vector<std::string>& paths, StepFailure& failure);
+// Finishes (when a whole intent record is there) or undoes (when there is
+// none, or one that no save wrote) a change of `files`, in `folder`, that a
+// crash interrupted; a temporary file that is Broken is never trusted: the
+// change is then undone. False when something stands in the way of later changes: a
+// step of a decided change failed, or the record or a temporary file could
+// not be looked at (`failure.decided`: everything stays for the next try),
+// or something that is not a file has the record's name (it is never
+// removed).
+bool finishInterruptedSave(const std::string& folder, const std::vector<JointFile>& files, StepFailure& failure);
 
 // Replaces `files` (one or more, in `folder`) as one change, in their order.
 // On failure, `failure` names the file and the reason; every file then
-// keeps its old bytes, except when a later rename failed once the change
-// was decided: the record then stays, and the next finishInterruptedSave
-// completes it.
+// keeps its old bytes, except when a later rename failed (twice) once the
+// change was decided: `failure.decided` then says that the record stays and
+// the next finishInterruptedSave completes it. While the record's name is
+// taken (a change not yet finished), only a single file whose temporary
+// file is not waiting may be replaced; it leaves the record alone.
 bool replaceAsOne(const std::string& folder, const std::vector<NewFile>& files, StepFailure& failure);

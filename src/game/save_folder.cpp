@@ -39,6 +39,10 @@ bool recordFinishedRun(Game& game, const ScoreEntry& run) {
   const bool saved = recordRun(game, run, &failure);
   // Whatever was written, even in a save that failed halfway, is to last.
   platform::savesChanged(game.saveFolder);
+  if (saved && failure.replayWaits) {
+    std::fprintf(stderr, "morvandel: the run was saved in %s/score.dat; its replay waits in %s.tmp until %s can be replaced (%s)\n",
+                 game.saveFolder.c_str(), failure.file.c_str(), failure.file.c_str(), failure.reason.c_str());
+  }
   if (saved) return true;
   if (!folderReady) failure = SaveFailure{game.saveFolder + "/score.dat", error};
   std::fprintf(stderr, "morvandel: the run was not saved to %s (%s)\n", failure.file.c_str(), failure.reason.c_str());

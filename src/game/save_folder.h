@@ -16,5 +16,6 @@ bool makeSaveFolder(const std::string& folder, std::string& error);
 // "replay.dat" could not be written, one line on stderr names the file and
 // why, the files already there stay as they are, the table in memory is
 // read back from them (so that the title shows what they hold, with no new
-// row) and the result is false.
+// row) and the result is false. A run saved whose replay must wait for a
+// later start says so on one stderr line, and the result is true.
 bool recordFinishedRun(Game& game, const ScoreEntry& run);

@@ -217,7 +217,8 @@ void savesChanged(const std::string& folder);
 
 // Opens an outside data file for reading in binary mode. A named pipe, a
 // device, a folder or anything else that is not a regular file counts as
-// missing (null), and the open itself never waits for a writer.
+// missing (null, errno 0), and the open itself never waits for a writer.
+// A failure leaves its reason in errno (ENOENT, EACCES, EIO, ...).
 std::FILE* openRegularFile(const std::string& path);
 
 }  // namespace platform

@@ -27,6 +27,12 @@ int writeNewFile(const std::string& path, const std::vector<unsigned char>& byte
 // the same folder. On failure both stay as they were.
 int replaceFile(const std::string& from, const std::string& to);
 
+// Gives the file `existing` a second name `name` in the same folder, so
+// that replacing `existing` later leaves its bytes under `name`. Never
+// replaces anything: EEXIST when `name` is taken. A system without such
+// links answers EPERM, ENOTSUP or ENOSYS.
+int linkFile(const std::string& existing, const std::string& name);
+
 // Removes the file `path`. A missing file is not a failure (0).
 int removeFile(const std::string& path);
 
@@ -49,14 +55,24 @@ int followLinks(const std::string& path, std::string& target);
 // when it is missing or cannot be looked at).
 bool isFolder(const std::string& path);
 bool isRegularFile(const std::string& path);
+// What has the name `path`; a link is not followed, and counts as Other.
+enum class NameHolder { Nothing, File, Folder, Other };
+// 0 with `holder` set, or the errno value of why the name could not be
+// looked at (then nothing is known of it).
+int whatHolds(const std::string& path, NameHolder& holder);
+
+// How long a FolderLock waits for another copy of the game to let go: far
+// longer than any save takes, short enough that the window never seems hung.
+constexpr int kFolderLockWaitMilliseconds = 1500;
 
 // An exclusive advisory lock on a folder, held while its files are read
 // back and replaced, so that two copies of the game in one folder take
 // turns. The folder itself carries the lock: no lock file is left behind.
 class FolderLock {
  public:
-  // Waits for the lock. A folder that cannot be opened or locked is used
-  // without one (held() false, error() the reason).
+  // Waits for the lock, at most kFolderLockWaitMilliseconds. Not held when
+  // the folder cannot be opened or locked (error() the reason), or when
+  // another process held it all that time (error() EWOULDBLOCK).
   explicit FolderLock(const std::string& folder);
   ~FolderLock();  // releases the lock
   FolderLock(const FolderLock&) = delete;

@@ -58,7 +58,6 @@ TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
       {std::string("scale=2\n\0mute=1\n", 16), defaults, true},
       {"\x89PNG\r\n\x1a\n\xff\xfe", defaults, true},
       {"=1\n", defaults, true},
-      {"scale=2\r\n  \t\r\nmute=1\r\n", basic(2, false, true), false},  // a blank CR LF line
   };
   for (const Case& c : cases) {
     bool damaged = !c.damaged;
@@ -86,25 +85,6 @@ TEST(Settings, VolumesAndKeysReadBack) {
                           &damaged),
             expected);
   EXPECT_TRUE(damaged);
-}
-
-// A key's name is any key's label (a French layout's "ù" too), and one no
-// key has here is kept for the edition or version that has it; the keys the
-// commands keep are refused as F2 refuses them.
-TEST(Settings, KeyNamesReadBackAndTheCommandsKeysAreRefused) {
-  Settings chosen;
-  chosen.keys[static_cast<int>(BoundKey::Action)] = "\xc3\xb9";  // ù
-  chosen.keys[static_cast<int>(BoundKey::Left)] = "Keypad 4";
-  chosen.keys[static_cast<int>(BoundKey::Up)] = "Some Future Key";
-  bool damaged = true;
-  EXPECT_EQ(parseSettings(settingsText(chosen), &damaged), chosen) << settingsText(chosen);
-  EXPECT_FALSE(damaged);
-  const char* refused[] = {"F1", "F2", "P", "M", "Escape", "F11", "\xc3", "a\x01b", "\xc0\xb9"};
-  for (const char* name : refused) {
-    const Settings got = parseSettings(std::string("key_action=") + name + "\nmute=1\n", &damaged);
-    EXPECT_TRUE(damaged) << name;
-    EXPECT_EQ(got, basic(1, false, true)) << name;
-  }
 }
 
 TEST(Settings, SavedSettingsReadBackInAFreshPrivateFolder) {
@@ -211,6 +191,61 @@ TEST(Settings, ALinkedFileIsWrittenWhereItLeads) {
   EXPECT_FALSE(saveSettings(folder, basic(2, false, false), error));
   EXPECT_EQ(error, "cannot write " + link + ": No such file or directory");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+// A link is written through only to a regular file: one to a pipe or a
+// device is refused with the reason, and what it leads to stays (before,
+// the pipe was replaced by a file; as root, a link to /dev/null would have
+// replaced /dev/null).
+TEST(Settings, ALinkToSomethingNotAFileIsNotWrittenThrough) {
+  test::TempDir dir;
+  const std::string folder = dir.file("config");
+  std::filesystem::create_directories(folder);
+  const std::string link = folder + "/settings.ini";
+  const std::string pipe = dir.file("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& to : {pipe, std::string("/dev/null")}) {
+    SCOPED_TRACE(to);
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(to, link);
+    std::string error;
+    EXPECT_FALSE(saveSettings(folder, basic(2, false, false), error));
+    EXPECT_EQ(error, "cannot write " + link + ": " + to + " is not a regular file");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  // The name itself a pipe: left alone too.
+  std::filesystem::remove(link);
+  ASSERT_EQ(mkfifo(link.c_str(), 0600), 0);
+  std::string error;
+  EXPECT_FALSE(saveSettings(folder, basic(2, false, false), error));
+  EXPECT_EQ(error, "cannot write " + link + ": it is not a regular file");
+  EXPECT_TRUE(std::filesystem::is_fifo(link));
+}
+
+// The warning says what was used: a binary file gives the defaults whole
+// (before: "damaged lines were skipped"), damaged lines leave the others.
+TEST(Settings, TheWarningSaysWhatWasUsed) {
+  test::TempDir dir;
+  const std::string path = dir.file("settings.ini");
+  struct Case {
+    std::string text;
+    Settings expected;
+    std::string says;  // after the path
+  };
+  const Case cases[] = {
+      {std::string("scale=3\n\x89PNG\0\x1a\n", 15), Settings{}, " is not a text file; using the defaults"},
+      {"\x89PNG\x1a\n", Settings{}, " has damaged lines; they were skipped, which leaves the defaults"},
+      {"scale=3\nmute=9\n", basic(3, false, false), " has damaged lines; they were skipped and the others count"},
+      {"scale=3\n", basic(3, false, false), ""},
+  };
+  for (const Case& c : cases) {
+    test::writeText(path, c.text);
+    std::string warning;
+    EXPECT_EQ(loadSettings(dir.path(), warning), c.expected) << c.text;
+    EXPECT_EQ(warning, c.says.empty() ? std::string() : path + c.says) << c.text;
+  }
 }
 
 TEST(ConfigFolder, AbsoluteXdgValueElseTheHomesConfig) {

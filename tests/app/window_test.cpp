@@ -334,8 +334,8 @@ TEST(Window, ADamagedOrHostileSettingsFileGivesTheDefaultWindow) {
     const char* says;  // in the game's output, or null for nothing
   };
   const Case cases[] = {
-      {"binary", [](const std::string& p) { test::writeText(p, std::string("scale=4\n\x89PNG\0\xff", 14)); }, "damaged"},
-      {"absurd", [](const std::string& p) { test::writeText(p, "scale=400000\nfullscreen=7\n"); }, "damaged"},
+      {"binary", [](const std::string& p) { test::writeText(p, std::string("scale=4\n\x89PNG\0\xff", 14)); }, "not a text file; using the defaults"},
+      {"absurd", [](const std::string& p) { test::writeText(p, "scale=400000\nfullscreen=7\n"); }, "damaged lines; they were skipped, which leaves the defaults"},
       {"huge", [](const std::string& p) { test::writeText(p, "scale=3\n" + std::string(1 << 20, ';')); }, "larger"},
       {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, nullptr},
       {"folder", [](const std::string& p) { fs::create_directory(p); }, nullptr},

@@ -169,6 +169,84 @@ TEST_F(Files, RowsNoRunCanProduceAreSetAside) {
   EXPECT_EQ(test::readFile(replay()).size(), 24u);
 }
 
+// A second damaged table gets a copy of its own: the first kept copy is
+// never overwritten (before, "score.dat.damaged" was replaced while the
+// line still said "kept as"). When the first row goes, its replay goes
+// aside with it, so that the replay stays the table's first run.
+TEST_F(Files, EachDamagedTableKeepsItsOwnCopyAndTheFirstRowTakesItsReplay) {
+  const Bytes first = scoreBytes({{2147483647, 1}, {500, 5}});
+  const Bytes firstReplay = {1, 0, 0, 0, 1, 0, 0, 0};
+  test::writeFile(score(), first);
+  test::writeFile(replay(), firstReplay);
+  testing::internal::CaptureStderr();
+  h.make();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(scoresOf(*h.game), (std::vector<std::pair<int, int>>{{500, 5}}));
+  EXPECT_EQ(h.game->replayExists, 0);
+  EXPECT_EQ(test::readFile(h.dir.file("score.dat.damaged")), first);
+  EXPECT_EQ(test::readFile(h.dir.file("replay.dat.damaged")), firstReplay);
+  EXPECT_FALSE(test::fileExists(replay()));
+  EXPECT_NE(err.find("kept as " + h.dir.file("score.dat.damaged") + ","), std::string::npos) << err;
+  EXPECT_NE(err.find("replay of its first row as " + h.dir.file("replay.dat.damaged")), std::string::npos) << err;
+
+  // A damaged row further down: the replay is still the first row's.
+  const Bytes second = scoreBytes({{900, 9}, {-10, 2}});
+  test::writeFile(score(), second);
+  test::writeFile(replay(), firstReplay);
+  testing::internal::CaptureStderr();
+  h.make();
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(h.game->replayExists, 1);
+  EXPECT_EQ(test::readFile(h.dir.file("score.dat.damaged")), first);
+  EXPECT_EQ(test::readFile(h.dir.file("score.dat.damaged.2")), second);
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{900, 9}}));
+  EXPECT_NE(err.find("kept as " + h.dir.file("score.dat.damaged.2") + ";"), std::string::npos) << err;
+
+  // The same damaged bytes again (a rewrite that failed) reuse their copy.
+  test::writeFile(score(), second);
+  h.make();
+  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "replay.dat.damaged", "score.dat",
+                                                             "score.dat.damaged", "score.dat.damaged.2"}));
+}
+
+// What a save leaves when a kill stops it is finished only when it is
+// what a save writes: a record naming the pair, and temporary files that
+// are whole. Before, an empty record beside a stray "score.dat.tmp" put
+// the stray bytes in place of the table.
+TEST_F(Files, OnlyAWholeInterruptedSaveIsFinished) {
+  const Bytes table = scoreBytes({{900, 9}, {100, 1}});
+  const Bytes oldReplay = {1, 0, 0, 0, 1, 0, 0, 0};
+  const Bytes newReplay = {2, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0};
+  const std::string pair = "score.dat\nreplay.dat\n";
+  struct Case {
+    const char* name;
+    std::string record;
+    Bytes tableTemporary, replayTemporary;
+    bool finished;
+  };
+  const Case cases[] = {
+      {"empty record, stray table", "", scoreBytes({{500, 5}}), {}, false},
+      {"record cut short", "score.dat\n", scoreBytes({{5000, 5}, {900, 9}, {100, 1}}), newReplay, false},
+      {"impossible rows", pair, scoreBytes({{2147483647, 1}}), newReplay, false},
+      {"rows out of order", pair, scoreBytes({{100, 1}, {900, 9}}), newReplay, false},
+      {"half a row", pair, Bytes(12, 0), newReplay, false},
+      {"a whole save", pair, scoreBytes({{5000, 5}, {900, 9}, {100, 1}}), newReplay, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& name : namesIn(h.dir.path())) std::filesystem::remove(h.dir.file(name));
+    test::writeFile(score(), table);
+    test::writeFile(replay(), oldReplay);
+    test::writeText(h.dir.file("save.pending"), c.record);
+    test::writeFile(h.dir.file("score.dat.tmp"), c.tableTemporary);
+    if (!c.replayTemporary.empty()) test::writeFile(h.dir.file("replay.dat.tmp"), c.replayTemporary);
+    h.make();
+    EXPECT_EQ(test::readFile(score()), c.finished ? c.tableTemporary : table);
+    EXPECT_EQ(test::readFile(replay()), c.finished ? newReplay : oldReplay);
+    EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
+  }
+}
+
 // A huge sparse table reads as rows of zeros at level 0: it is set aside
 // by a rename (not copied) and the table starts empty.
 TEST_F(Files, AHugeSparseTableIsSetAsideWhole) {
@@ -213,15 +291,24 @@ TEST_F(Files, EleventhPlaceStaysInMemoryOnly) {
   EXPECT_EQ(test::readFile(replay()), (Bytes{1, 0, 0, 0, 1, 0, 0, 0}));  // not a first place
 }
 
-TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
-  // No replay yet: the first finished run saves its record, whatever its place.
+// The replay is always the table's first run: a run below first place
+// never becomes it, even with no replay on disk (before, a second place
+// became the replay then).
+TEST_F(Files, ReplayIsSavedOnlyForFirstPlace) {
   test::writeFile(score(), scoreBytes({{900, 9}}));
   h.make();
   h.game->replay.push_back(ReplayEvent{0x01020304, 0x0203, 0xFFFF});  // the reserved bytes are never written
   h.game->score = 100;
   h.game->level = 1;
-  recordRun(*h.game, test::runOf(*h.game));
+  EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game)));
   EXPECT_EQ(h.game->newRank, 1);
+  EXPECT_EQ(h.game->replayExists, 0);
+  EXPECT_FALSE(test::fileExists(replay()));
+
+  // First place: written, reserved bytes 0.
+  h.game->score = 1000;
+  EXPECT_TRUE(recordRun(*h.game, test::runOf(*h.game)));
+  EXPECT_EQ(h.game->newRank, 0);
   EXPECT_EQ(h.game->replayExists, 1);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
@@ -229,7 +316,7 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   h.game->replay.resize(1);
   h.game->score = 200;
   recordRun(*h.game, test::runOf(*h.game));
-  EXPECT_EQ(h.game->newRank, 1);
+  EXPECT_EQ(h.game->newRank, 2);
   EXPECT_EQ(test::readFile(replay()), (Bytes{4, 3, 2, 1, 3, 2, 0, 0}));
 
   // First place: overwritten, here by a run with no key changes (0 bytes).
@@ -238,7 +325,7 @@ TEST_F(Files, ReplayIsSavedForFirstPlaceOrWhenNoneExists) {
   EXPECT_EQ(h.game->newRank, 0);
   EXPECT_TRUE(test::fileExists(replay()));
   EXPECT_TRUE(test::readFile(replay()).empty());
-  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 1}, {900, 9}, {200, 1}, {100, 1}}));
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{5000, 1}, {1000, 1}, {900, 9}, {200, 1}, {100, 1}}));
 }
 
 TEST_F(Files, FirstRunWritesOneRecord) {

@@ -1,7 +1,9 @@
 // morvandel-sim: runs the real game headless, one frame step per frame with
 // no waiting, driven by a key script; prints the state as JSON lines.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,23 +34,42 @@ int fail(const std::string& message) {
   return 2;
 }
 
-bool readText(const std::string& path, std::string& text) {
+// A key script holds a line per frame at most: far less than this (bytes),
+// so that an endless source (/dev/zero, a pipe that never ends) stops with
+// a clear error instead of filling the memory.
+constexpr std::size_t kMaxKeyScriptBytes = std::size_t{64} << 20;
+
+// The text of `path`, at most kMaxKeyScriptBytes; false with the reason in
+// `error`.
+bool readText(const std::string& path, std::string& text, std::string& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::ifstream in;
+  if (!std::filesystem::is_directory(path, ec)) in.open(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read key script '" + path + "'";
+    return false;
+  }
+  text.clear();
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    if (text.size() + static_cast<std::size_t>(in.gcount()) > kMaxKeyScriptBytes) {
+      error = "key script '" + path + "' is larger than " + std::to_string(kMaxKeyScriptBytes >> 20) + " MiB";
+      return false;
+    }
+    text.append(chunk, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) {
+    error = "cannot read key script '" + path + "'";
+    return false;
+  }
+  return true;
 }
 
 // The key script of --keys, or none. False with the reason in `error`.
 bool loadScript(const SimOptions& options, std::vector<KeyScriptStep>& script, std::string& error) {
   if (options.keysPath.empty()) return true;
   std::string text;
-  if (!readText(options.keysPath, text)) {
-    error = "cannot read key script '" + options.keysPath + "'";
-    return false;
-  }
+  if (!readText(options.keysPath, text, error)) return false;
   if (!parseKeyScript(text, script, error)) {
     error = options.keysPath + ": " + error;
     return false;
@@ -76,23 +97,31 @@ bool prepareShots(const SimOptions& options, Shots& shots, std::string& error) {
   return true;
 }
 
-void writeState(const Session& session, FrameReport& report, std::string& line) {
+// Writes one JSON line; false when stdout refused it (a full disk).
+bool writeState(const Session& session, FrameReport& report, std::string& line) {
   const MusicStream* music = session.music();
   report.musicLoopStart = music ? music->loopStart : 0.0;
   report.musicLoopLength = music ? music->loopLength : 0.0;
   line.clear();
   appendStateJson(session.game(), report, line);
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  return std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
+}
+
+// The exit status of output that could not be written.
+int outputFailed() {
+  std::fprintf(stderr, "morvandel-sim: cannot write the output: %s\n", std::strerror(errno));
+  return 1;
 }
 
 // The frame's number and the digest of the game's state after it, in 16
 // hexadecimal digits: the same on every build and edition for the same keys.
-void writeDigest(long long frame, const Game& game) {
+// False when it could not be written.
+bool writeDigest(long long frame, const Game& game) {
   std::string line = std::to_string(frame) + ' ';
   const std::uint64_t digest = stateDigest(game);
   for (int shift = 60; shift >= 0; shift -= 4) line += "0123456789abcdef"[(digest >> shift) & 0xf];
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  return std::fwrite(line.data(), 1, line.size(), stdout) == line.size();
 }
 
 // Runs the frames of the script, writing the JSON lines (or with --digest
@@ -132,18 +161,15 @@ int runFrames(Session& session, const SimOptions& options, const std::vector<Key
     const bool last = frame == options.frames || game.quitRequested != 0 ||
                       (options.replay && replayStarted && game.mode == GameMode::GameOver);
     if (options.digest) {
-      writeDigest(frame, game);
-    } else if (options.trace || last) {
-      writeState(session, report, line);
+      if (!writeDigest(frame, game)) return outputFailed();
+    } else if ((options.trace || last) && !writeState(session, report, line)) {
+      return outputFailed();
     }
     if (last) return 0;
   }
   if (options.frames != 0) return 0;
-  if (options.digest) {
-    writeDigest(0, game);
-  } else {
-    writeState(session, report, line);
-  }
+  const bool written = options.digest ? writeDigest(0, game) : writeState(session, report, line);
+  return written ? 0 : outputFailed();
   return 0;
 }
 
@@ -163,7 +189,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::string saveFolder = options.dir;
   if (saveFolder.empty()) saveFolder = std::filesystem::current_path(ec).string();
-  if (!std::filesystem::is_directory(saveFolder, ec)) return fail("no such folder '" + saveFolder + "'");
+  const bool folder = std::filesystem::is_directory(saveFolder, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    return fail("cannot look at folder '" + saveFolder + "': " + ec.message());
+  }
+  if (!folder) return fail("no such folder '" + saveFolder + "'");
 
   Shots shots;
   if (!prepareShots(options, shots, error)) return fail(error);
@@ -181,7 +211,8 @@ int main(int argc, char** argv) {
   static char outBuffer[1 << 16];
   std::setvbuf(stdout, outBuffer, _IOFBF, sizeof outBuffer);
   int status = runFrames(*session, options, script, shots);
-  std::fflush(stdout);
+  // What the buffer still holds must reach the file too.
+  if (std::fflush(stdout) != 0 && status == 0) status = outputFailed();
   if (status == 0 && !shots.empty()) {
     status = fail("no frame " + std::to_string(shots.begin()->first) + " was run for its screenshot");
   }

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace platform {
 
@@ -94,6 +96,11 @@ int replaceFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+int linkFile(const std::string& existing, const std::string& name) {
+  // The file a link leads to gets the name, not the link itself.
+  return linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 int removeFile(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno; }
 
 int flushFolder(const std::string& folder) {
@@ -131,18 +138,32 @@ bool isFolder(const std::string& path) { return isType(path, S_IFDIR); }
 
 bool isRegularFile(const std::string& path) { return isType(path, S_IFREG); }
 
+int whatHolds(const std::string& path, NameHolder& holder) {
+  struct stat st {};
+  holder = NameHolder::Nothing;
+  if (lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  holder = S_ISREG(st.st_mode) ? NameHolder::File : S_ISDIR(st.st_mode) ? NameHolder::Folder : NameHolder::Other;
+  return 0;
+}
+
 FolderLock::FolderLock(const std::string& folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     error_ = errno;
     return;
   }
-  int result;
-  do {
-    result = flock(fd, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  if (result != 0) {
-    error_ = errno;
+  // Polled, not waited on, so that a lock nobody lets go of costs a bounded
+  // pause and a NOT SAVED instead of a hung window.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFolderLockWaitMilliseconds);
+  int error = 0;
+  for (;;) {
+    error = flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (error != 0) {
+    error_ = error;
     close(fd);
     return;
   }

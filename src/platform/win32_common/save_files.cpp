@@ -100,6 +100,16 @@ int replaceFile(const std::string& from, const std::string& to) {
   return lastErrno();
 }
 
+int linkFile(const std::string& existing, const std::string& name) {
+  const std::wstring wideExisting = win32::widen(existing), wideName = win32::widen(name);
+  if (wideExisting.empty() || wideName.empty()) return ENOENT;
+  if (CreateHardLinkW(wideName.c_str(), wideExisting.c_str(), nullptr)) return 0;
+  const DWORD error = GetLastError();
+  // FAT and the like have no second names.
+  if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED) return ENOTSUP;
+  return errnoOf(error);
+}
+
 int removeFile(const std::string& path) {
   const std::wstring wide = win32::widen(path);
   if (wide.empty()) return ENOENT;
@@ -150,6 +160,19 @@ bool isRegularFile(const std::string& path) {
   return attr != INVALID_FILE_ATTRIBUTES && !(attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
 }
 
+int whatHolds(const std::string& path, NameHolder& holder) {
+  holder = NameHolder::Nothing;
+  const DWORD attr = attributes(path);
+  if (attr == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? 0 : errnoOf(error);
+  }
+  holder = (attr & FILE_ATTRIBUTE_REPARSE_POINT) || (attr & FILE_ATTRIBUTE_DEVICE) ? NameHolder::Other
+           : (attr & FILE_ATTRIBUTE_DIRECTORY)                                     ? NameHolder::Folder
+                                                                                   : NameHolder::File;
+  return 0;
+}
+
 FolderLock::FolderLock(const std::string& folder) {
   const std::wstring wide = win32::widen(folder);
   HANDLE handle = wide.empty() ? INVALID_HANDLE_VALUE
@@ -160,13 +183,20 @@ FolderLock::FolderLock(const std::string& folder) {
     error_ = lastErrno();
     return;
   }
-  // The first byte of the folder's handle stands for the whole folder; the
-  // call waits while another copy of the game holds it.
-  OVERLAPPED at{};
-  if (!LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
-    error_ = lastErrno();
-    CloseHandle(handle);
-    return;
+  // The first byte of the folder's handle stands for the whole folder.
+  // Polled while another copy of the game holds it, for a bounded time, so
+  // that a lock nobody lets go of never hangs the window.
+  const ULONGLONG deadline = GetTickCount64() + kFolderLockWaitMilliseconds;
+  for (;;) {
+    OVERLAPPED at{};
+    if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) break;
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION || GetTickCount64() >= deadline) {
+      error_ = error == ERROR_LOCK_VIOLATION ? EWOULDBLOCK : errnoOf(error);
+      CloseHandle(handle);
+      return;
+    }
+    Sleep(5);
   }
   handle_ = reinterpret_cast<std::intptr_t>(handle);
 }
