@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/launch_options.h"
 #include "app/settings.h"
@@ -58,6 +60,7 @@ TEST(Settings, TextsGiveTheirValuesOrTheDefaults) {
       {std::string("scale=2\n\0mute=1\n", 16), defaults, true},
       {"\x89PNG\r\n\x1a\n\xff\xfe", defaults, true},
       {"=1\n", defaults, true},
+      {"scale=2\r\n  \t\r\nmute=1\r\n", basic(2, false, true), false},  // a blank CR LF line
   };
   for (const Case& c : cases) {
     bool damaged = !c.damaged;
@@ -85,6 +88,25 @@ TEST(Settings, VolumesAndKeysReadBack) {
                           &damaged),
             expected);
   EXPECT_TRUE(damaged);
+}
+
+// A key's name is any key's label (a French layout's "ù" too), and one no
+// key has here is kept for the edition or version that has it; the keys the
+// commands keep are refused as F2 refuses them.
+TEST(Settings, KeyNamesReadBackAndTheCommandsKeysAreRefused) {
+  Settings chosen;
+  chosen.keys[static_cast<int>(BoundKey::Action)] = "\xc3\xb9";  // ù
+  chosen.keys[static_cast<int>(BoundKey::Left)] = "Keypad 4";
+  chosen.keys[static_cast<int>(BoundKey::Up)] = "Some Future Key";
+  bool damaged = true;
+  EXPECT_EQ(parseSettings(settingsText(chosen), &damaged), chosen) << settingsText(chosen);
+  EXPECT_FALSE(damaged);
+  const char* refused[] = {"F1", "F2", "P", "M", "Escape", "F11", "\xc3", "a\x01b", "\xc0\xb9"};
+  for (const char* name : refused) {
+    const Settings got = parseSettings(std::string("key_action=") + name + "\nmute=1\n", &damaged);
+    EXPECT_TRUE(damaged) << name;
+    EXPECT_EQ(got, basic(1, false, true)) << name;
+  }
 }
 
 TEST(Settings, SavedSettingsReadBackInAFreshPrivateFolder) {
@@ -196,7 +218,8 @@ TEST(Settings, ALinkedFileIsWrittenWhereItLeads) {
 // A link is written through only to a regular file: one to a pipe or a
 // device is refused with the reason, and what it leads to stays (before,
 // the pipe was replaced by a file; as root, a link to /dev/null would have
-// replaced /dev/null).
+// replaced /dev/null). The device is a null device of the test's own, made
+// where root may: a fault here must never cost the machine its /dev/null.
 TEST(Settings, ALinkToSomethingNotAFileIsNotWrittenThrough) {
   test::TempDir dir;
   const std::string folder = dir.file("config");
@@ -204,7 +227,10 @@ TEST(Settings, ALinkToSomethingNotAFileIsNotWrittenThrough) {
   const std::string link = folder + "/settings.ini";
   const std::string pipe = dir.file("pipe");
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  for (const std::string& to : {pipe, std::string("/dev/null")}) {
+  std::vector<std::string> targets{pipe};
+  const std::string device = dir.file("null");
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) targets.push_back(device);
+  for (const std::string& to : targets) {
     SCOPED_TRACE(to);
     std::filesystem::remove(link);
     std::filesystem::create_symlink(to, link);
@@ -214,7 +240,9 @@ TEST(Settings, ALinkToSomethingNotAFileIsNotWrittenThrough) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
   }
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  if (targets.size() > 1) {
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
+  }
   // The name itself a pipe: left alone too.
   std::filesystem::remove(link);
   ASSERT_EQ(mkfifo(link.c_str(), 0600), 0);
