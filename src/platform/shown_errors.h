@@ -19,10 +19,16 @@ class ShownErrors {
   ShownErrors(const ShownErrors&) = delete;
   ShownErrors& operator=(const ShownErrors&) = delete;
 
+  // The player ended the game: a box still open then goes with the program
+  // instead of holding its end. A start that fails returns before this, so
+  // its end waits until the player has read why.
+  void closeWithTheGame();
+
   struct State;  // the platform's own
 
  private:
   std::unique_ptr<State> state_;  // null where nothing is done
+  bool waitForTheLastBox_ = true;  // the end waits for the open box's OK
 };
 
 }  // namespace platform

@@ -16,7 +16,7 @@
 
 int main(int argc, char** argv) {
   // Before the first line on stderr: a player without a terminal sees it too.
-  const platform::ShownErrors shownErrors;
+  platform::ShownErrors shownErrors;
   LaunchOptions launch;
   std::string error;
   if (!parseLaunchOptions(argc, argv, launch, error)) {
@@ -52,5 +52,6 @@ int main(int argc, char** argv) {
   options.game.createSaveFolder = folders.playerSaves;
   runMainLoop(options, comforts);
   platform::closeWindow();
+  shownErrors.closeWithTheGame();
   return 0;
 }

@@ -7,5 +7,6 @@ struct ShownErrors::State {};
 
 ShownErrors::ShownErrors() = default;
 ShownErrors::~ShownErrors() = default;
+void ShownErrors::closeWithTheGame() { waitForTheLastBox_ = false; }
 
 }  // namespace platform

@@ -198,9 +198,18 @@ ShownErrors::~ShownErrors() {
   const int nowhere = _open("NUL", _O_WRONLY | _O_BINARY);
   if (nowhere < 0 || !standardErrorTo(nowhere)) _close(_fileno(stderr));
   state_->reader.join();
+  if (!waitForTheLastBox_) {
+    // The box on screen, if any, ends with the process; its thread keeps
+    // the state it reads until then.
+    state_->shower.detach();
+    state_.release();
+    return;
+  }
   state_->shower.join();
   CloseHandle(state_->readEnd);
   if (state_->given) CloseHandle(state_->given);
 }
+
+void ShownErrors::closeWithTheGame() { waitForTheLastBox_ = false; }
 
 }  // namespace platform
