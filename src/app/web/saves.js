@@ -84,25 +84,40 @@ function MorvandelSaves(folder, onSaved) {
     });
   }
 
+  // A sync that throws (the folder gone, the store refusing) still lets the
+  // ones after it run: one stuck link would hold every later save and the
+  // game's start behind it.
   function queued(then) {
     queue = queue.then(function () {
       return new Promise(function (resolve) {
-        sync(function (error, wrote) {
+        function finish(error, wrote) {
           if (wrote && channel) channel.postMessage("saved");
           if (then) then(error);
           resolve();
-        });
+        }
+        try {
+          sync(finish);
+        } catch (error) {
+          finish(error, false);
+        }
       });
     });
   }
 
-  if (channel) channel.onmessage = function () { queued(null); };
-  document.addEventListener("visibilitychange", function () { if (!document.hidden) queued(null); });
-  window.addEventListener("focus", function () { queued(null); });
+  // Another tab's save, the tab shown again or focused: only once the
+  // folder exists, which the load before the game's start takes in whole.
+  var folderReady = false;
+  function takeInOthers() { if (folderReady) queued(null); }
+  if (channel) channel.onmessage = takeInOthers;
+  document.addEventListener("visibilitychange", function () { if (!document.hidden) takeInOthers(); });
+  window.addEventListener("focus", takeInOthers);
 
   return {
     // The store's files into the folder, before the game starts.
-    load: function (done) { queued(done); },
+    load: function (done) {
+      folderReady = true;
+      queued(done);
+    },
     // After the game wrote: its files to the store; `onSaved(error)`.
     saved: function () { queued(onSaved); }
   };
