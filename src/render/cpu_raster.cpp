@@ -305,17 +305,12 @@ void SampleBuffer::digestTriangle(const RasterVertex& a, const RasterVertex& b, 
   const std::uint32_t source = pack(a.colour);
   const std::uint64_t key = (static_cast<std::uint64_t>(state.blend) << 32 | source) + 1;
   rowSpans_.clear();
-  bool overlaps = false;
   for (int py = coverage.rowFirst; py <= coverage.rowLast; ++py) {
     int lo = 0, hi = -1;
     coverage.span(py, kOneSample[0][0], kOneSample[0][1], state.clip.x0, state.clip.x1, lo, hi);
-    if (lo > hi) continue;
-    rowSpans_.push_back(RowSpan{height_ - 1 - py, lo, hi});
-    if (!overlaps && tiles_.runKey() == key) overlaps = tiles_.spanOverlapsRun(height_ - 1 - py, lo, hi);
+    if (lo <= hi) rowSpans_.push_back(TileDigests::Span{height_ - 1 - py, lo, hi});
   }
-  // A pixel covered twice is blended twice: the run ends before it.
-  if (overlaps) tiles_.closeRun();
-  for (const RowSpan& span : rowSpans_) tiles_.coverSpan(span.y, span.x0, span.x1, key);
+  tiles_.cover(rowSpans_, key);
 }
 
 void SampleBuffer::drawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,

@@ -92,10 +92,7 @@ class SampleBuffer {
   std::vector<std::vector<Interval>> allOpen_;    // every pixel of every row
   std::vector<std::vector<Interval>> dirtyOpen_;  // the tiles to draw this time
   std::vector<std::uint32_t> before_;             // the drawn tiles as they were
-  struct RowSpan {
-    int y = 0, x0 = 0, x1 = 0;  // pixels x0..x1 of row y from the top
-  };
-  std::vector<RowSpan> rowSpans_;  // a one-colour triangle's, while digested
+  std::vector<TileDigests::Span> rowSpans_;  // a one-colour triangle's, while digested
   // A column's source in the triangle being drawn (stamped with it), where
   // its colours change only across it.
   struct ColumnSource {

@@ -57,27 +57,48 @@ void TileDigests::foldClear(int x0, int y0, int x1, int y1, std::uint32_t colour
   }
 }
 
-bool TileDigests::spanOverlapsRun(int y, int x0, int x1) const {
-  if (touched_.empty() || x1 < x0) return false;
-  const int row = y / kSize, shift = (y % kSize) * 8;
-  for (int c = x0 / kSize; c <= x1 / kSize; ++c) {
-    const int from = std::max(x0, c * kSize) - c * kSize, to = std::min(x1, c * kSize + kSize - 1) - c * kSize;
-    if (coverage_[static_cast<std::size_t>(index(c, row))] & (rowBits(from, to) << shift)) return true;
+void TileDigests::cover(const std::vector<Span>& spans, std::uint64_t key) {
+  covered_.clear();
+  for (std::size_t first = 0; first < spans.size();) {
+    // The spans of one row of tiles.
+    const int row = spans[first].y / kSize;
+    std::size_t end = first;
+    int lo = spans[first].x0, hi = spans[first].x1;      // reached by any
+    int innerLo = lo, innerHi = hi;                       // reached by all
+    while (end < spans.size() && spans[end].y / kSize == row) {
+      lo = std::min(lo, spans[end].x0);
+      hi = std::max(hi, spans[end].x1);
+      innerLo = std::max(innerLo, spans[end].x0);
+      innerHi = std::min(innerHi, spans[end].x1);
+      ++end;
+    }
+    const bool allRows = end - first == kSize;
+    for (int c = lo / kSize; c <= hi / kSize; ++c) {
+      const int left = c * kSize, right = left + kSize - 1;
+      std::uint64_t bits = 0;
+      if (allRows && innerLo <= left && right <= innerHi) {
+        bits = ~0ull;
+      } else {
+        for (std::size_t i = first; i < end; ++i) {
+          const int from = std::max(spans[i].x0, left), to = std::min(spans[i].x1, right);
+          if (from <= to) bits |= rowBits(from - left, to - left) << ((spans[i].y % kSize) * 8);
+        }
+      }
+      if (bits != 0) covered_.push_back(TileBits{index(c, row), bits});
+    }
+    first = end;
   }
-  return false;
-}
-
-void TileDigests::coverSpan(int y, int x0, int x1, std::uint64_t key) {
-  if (x1 < x0) return;
-  if (key != runKey_) closeRun();
+  // A pixel covered twice is blended twice: the run ends before it.
+  bool overlaps = key != runKey_;
+  for (std::size_t i = 0; i < covered_.size() && !overlaps; ++i) {
+    overlaps = (coverage_[static_cast<std::size_t>(covered_[i].tile)] & covered_[i].bits) != 0;
+  }
+  if (overlaps) closeRun();
   runKey_ = key;
-  const int row = y / kSize, shift = (y % kSize) * 8;
-  for (int c = x0 / kSize; c <= x1 / kSize; ++c) {
-    const int from = std::max(x0, c * kSize) - c * kSize, to = std::min(x1, c * kSize + kSize - 1) - c * kSize;
-    const int tile = index(c, row);
-    std::uint64_t& bits = coverage_[static_cast<std::size_t>(tile)];
-    if (bits == 0) touched_.push_back(tile);
-    bits |= rowBits(from, to) << shift;
+  for (const TileBits& t : covered_) {
+    std::uint64_t& bits = coverage_[static_cast<std::size_t>(t.tile)];
+    if (bits == 0) touched_.push_back(t.tile);
+    bits |= t.bits;
   }
 }
 

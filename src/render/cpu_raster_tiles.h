@@ -29,16 +29,16 @@ class TileDigests {
   // A clear of that rectangle to `colour`: what it covers of each tile.
   void foldClear(int x0, int y0, int x1, int y1, std::uint32_t colour);
 
-  // One-colour coverage: the pixels x0 <= x <= x1 of row y (from the top),
-  // drawn with the state `key`. Consecutive spans of one key gather into a
-  // run until a span would cover a pixel twice or another key comes.
-  void coverSpan(int y, int x0, int x1, std::uint64_t key);
-  // Whether the span would cover a pixel the open run covers already.
-  bool spanOverlapsRun(int y, int x0, int x1) const;
+  // Pixels x0 <= x <= x1 of row y, from the top.
+  struct Span {
+    int y = 0, x0 = 0, x1 = 0;
+  };
+  // One-colour coverage: a triangle's spans (rows in order, either way),
+  // drawn with the state `key`. The triangles of one key gather into a run
+  // until one would cover a pixel of the run again or another key comes.
+  void cover(const std::vector<Span>& spans, std::uint64_t key);
   // Folds the open run's coverage into its tiles.
   void closeRun();
-  std::uint64_t runKey() const { return runKey_; }
-  bool runOpen() const { return !touched_.empty(); }
 
   // Ends the frame: marks the tiles to draw (digest changed, or the tile
   // changed last time) and starts the next frame's digests.
@@ -58,5 +58,10 @@ class TileDigests {
   std::vector<std::uint8_t> dirty_;     // to be drawn this frame
   std::vector<std::uint64_t> coverage_; // the open run's: a byte a row, a bit a pixel
   std::vector<int> touched_;            // tiles the open run covers
+  struct TileBits {
+    int tile = 0;
+    std::uint64_t bits = 0;
+  };
+  std::vector<TileBits> covered_;  // the triangle being covered's, by tile
   std::uint64_t runKey_ = 0;
 };
