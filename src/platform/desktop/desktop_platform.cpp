@@ -263,18 +263,11 @@ bool openWindowWithoutGl(const WindowRequest& wanted, std::string& error) {
   return opened;
 }
 
-// Whether a window whose only GL is a software rasteriser draws on the CPU
-// unasked. Not yet: the CPU path takes about 2.7 times llvmpipe's CPU at the
-// title and most of a frame for a busy board, so until its fill is quicker
-// it is chosen by MORVANDEL_DRAW=cpu alone.
-constexpr bool kCpuWhereOnlySoftwareGl = false;
-
 // The window of the way asked for or known; where neither tells, the GL
 // window is opened and its driver asked, and a software rasteriser's
 // window is opened again without GL.
 bool openWindowOfItsWay(const WindowRequest& wanted, std::string& error) {
   std::optional<DrawWay> way = askedDrawWay();
-  if (!way && !kCpuWhereOnlySoftwareGl) way = DrawWay::Gl;
   const std::string setup = way ? std::string() : desktop::drawingSetup();
   const std::string remembered = way ? std::string() : desktop::rememberedDrawingFile();
   if (!way) way = desktop::knownDrawWay(desktop::gpuDevices(), setup, remembered);
