@@ -59,6 +59,9 @@ bool translate(const SDL_Event& e, Event& event) {
       event = {EventType::WindowClosed};
       return true;
     case SDL_WINDOWEVENT:
+      // A picture drawn without GL is sent in parts; what the window
+      // system lost goes again whole.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || movesThePicture(e.window.event)) glWindowExposed();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         event = {EventType::FocusLost};
         return true;
