@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <vector>
 
-#include "render/cpu_raster.h"
+#include "render/cpu/cpu_raster.h"
 
 namespace {
 

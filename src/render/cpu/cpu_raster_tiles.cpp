@@ -1,4 +1,4 @@
-#include "render/cpu_raster_tiles.h"
+#include "render/cpu/cpu_raster_tiles.h"
 
 #include <algorithm>
 
