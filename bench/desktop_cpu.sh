@@ -6,7 +6,9 @@
 # from Mesa's own counter; also the time from launch to the
 # first frame on screen (build/first-frame), once with an empty shader cache
 # and then the median of later launches. The game runs under a private Xvfb
-# (-displayfd) with Mesa's llvmpipe, first at the title and then in a run on a
+# (-displayfd), drawn the way the game chooses (on a machine without a GPU its
+# own CPU rasteriser; MORVANDEL_DRAW=gl for Mesa's llvmpipe), first at the
+# title and then in a run on a
 # full board: the replay of a fixed run (tests/render/golden/run.keys),
 # fast-forwarded with Ctrl to where its board is full, then at normal speed.
 #

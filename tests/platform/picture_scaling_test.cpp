@@ -153,4 +153,56 @@ TEST(PictureScaling, NothingIsWrittenForAnEmptyPictureOrArea) {
   for (std::uint32_t p : area.pixels) EXPECT_EQ(p, 0x12345678u);
 }
 
+// Later pictures on the same area write only where they differ from the
+// last one, and the area then holds what a whole scale of them writes.
+TEST(PictureScaling, APictureUpdatedInPartsIsThePictureScaledWhole) {
+  struct Case {
+    int areaWidth, areaHeight;
+  };
+  const Case cases[] = {{160, 80}, {240, 120}, {200, 80}, {185, 93}};  // whole scales, bars beside, blended
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.areaWidth) + "x" + std::to_string(c.areaHeight));
+    std::vector<std::uint32_t> picture = numbered(80, 40);
+    Area area(c.areaWidth, c.areaHeight, c.areaWidth + 3);
+    platform::PictureScaler scaler;
+    const auto covered = [](const std::vector<platform::ViewRect>& rects) {
+      int pixels = 0;
+      for (const platform::ViewRect& r : rects) pixels += r.width * r.height;
+      return pixels;
+    };
+    EXPECT_EQ(covered(scaler.update(picture.data(), 80, 40, area.view, false)), c.areaWidth * c.areaHeight);
+    EXPECT_EQ(covered(scaler.update(picture.data(), 80, 40, area.view, false)), 0);
+    // Two pixels apart change: one rectangle holds both.
+    picture[2 * 80 + 3] ^= 0x00FFFFFFu;
+    picture[32 * 80 + 64] ^= 0x00FFFFFFu;  // the first pixel of a block, blended with the one before
+    const std::vector<std::uint32_t> before = area.pixels;
+    const std::vector<platform::ViewRect> parts = scaler.update(picture.data(), 80, 40, area.view, false);
+    EXPECT_GT(covered(parts), 0);
+    EXPECT_LT(covered(parts), c.areaWidth * c.areaHeight);
+    Area whole(c.areaWidth, c.areaHeight, c.areaWidth + 3);
+    platform::PictureScaler().scale(picture.data(), 80, 40, whole.view);
+    int wrong = 0, outside = 0;
+    for (int y = 0; y < c.areaHeight; ++y) {
+      for (int x = 0; x < c.areaWidth + 3; ++x) {
+        wrong += area.at(x, y) != whole.at(x, y);
+        // Whatever was written lies in the rectangle said.
+        const bool inPart = std::any_of(parts.begin(), parts.end(), [&](const platform::ViewRect& r) {
+          return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+        });
+        outside += !inPart && area.at(x, y) != before[std::size_t(y) * area.view.pitch + x];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(outside, 0);
+    // Asked for whole, it writes the whole area again.
+    std::fill(area.pixels.begin(), area.pixels.end(), 0u);
+    EXPECT_EQ(covered(scaler.update(picture.data(), 80, 40, area.view, true)), c.areaWidth * c.areaHeight);
+    wrong = 0;
+    for (int y = 0; y < c.areaHeight; ++y) {
+      for (int x = 0; x < c.areaWidth; ++x) wrong += area.at(x, y) != whole.at(x, y);
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace

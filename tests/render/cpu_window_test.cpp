@@ -1,7 +1,8 @@
 // The real program under a real X server on this machine, which has no GPU:
-// the window draws its picture on the CPU and never loads the GL driver
-// (Mesa's llvmpipe and the 58 MB of libLLVM under it); asked for GL, it
-// does, which shows that the look at its memory map would see them.
+// launched plainly, the window draws its picture on the CPU and never loads
+// the GL driver (Mesa's llvmpipe and the 58 MB of libLLVM under it); asked
+// for GL, it does, which shows that the look at its memory map would see
+// them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -51,7 +52,7 @@ struct Case {
 };
 
 TEST(WholeGame, DrawnOnTheCpuTheWindowLoadsNoLlvm) {
-  for (const Case& c : {Case{"MORVANDEL_DRAW=cpu", false}, Case{"", true}}) {
+  for (const Case& c : {Case{"", false}, Case{"MORVANDEL_DRAW=gl", true}}) {
     SCOPED_TRACE(c.environment);
     test::TempDir dir;
     for (const char* folder : {"img", "snd"}) {

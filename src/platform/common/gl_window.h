@@ -22,7 +22,11 @@ void swapGlWindow();
 // Shows a width x height BGRA picture (rows top first) on the window through
 // the window system's own image, scaled by the CPU (PictureScaler). False
 // without a window, or where the window has no image of that layout.
+// After the first, only the part that differs from the last picture goes.
 bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height);
+// The window system showed the window again (uncovered, restored): the next
+// picture goes whole.
+void glWindowExposed();
 // True when the window has such an image.
 bool glWindowTakesPictures();
 // That image where it is width x height pixels without alpha, else null

@@ -180,8 +180,9 @@ void PictureScaler::blendRows(const std::uint32_t* upper, const std::uint32_t* l
   for (; x < width; ++x) out[x] = mix(upper[x], lower[x], static_cast<std::uint32_t>(weight));
 }
 
-void PictureScaler::blendColumns(const std::uint32_t* blended, std::uint32_t* out, int viewWidth) const {
-  int x = 0;
+void PictureScaler::blendColumns(const std::uint32_t* blended, std::uint32_t* out, int from, int to) const {
+  const int viewWidth = to;
+  int x = from;
 #if defined(__SSE2__)
   // Each target pixel from the pair of source pixels at its tap, loaded as
   // one 8-byte word, widened and weighed by (256 - w, w) in one multiply;
@@ -234,26 +235,130 @@ bool PictureScaler::scale(const std::uint32_t* picture, int width, int height, c
     return barsWanted;
   }
 
-  if (tapsSource_[0] != width || tapsSource_[1] != height || tapsTarget_[0] != view.width ||
-      tapsTarget_[1] != view.height) {
-    fillTaps(columns_, width, view.width);
-    fillTaps(rows_, height, view.height);
-    blendedRow_.resize(std::size_t(width) + 1);
-    fillWeights();
-    tapsSource_[0] = width;
-    tapsSource_[1] = height;
-    tapsTarget_[0] = view.width;
-    tapsTarget_[1] = view.height;
-  }
+  makeTaps(width, height, view);
   for (int y = 0; y < view.height; ++y) {
     const Tap& r = rows_[std::size_t(y)];
     const std::uint32_t* upper = picture + std::size_t(r.first) * width;
     const std::uint32_t* lower = upper + (r.weight != 0 ? width : 0);
     blendRows(upper, lower, r.weight, width, blendedRow_.data());
     blendedRow_[std::size_t(width)] = blendedRow_[std::size_t(width) - 1];  // the pair of the last column
-    blendColumns(blendedRow_.data(), corner + std::size_t(y) * area.pitch, view.width);
+    blendColumns(blendedRow_.data(), corner + std::size_t(y) * area.pitch, 0, view.width);
   }
   return barsWanted;
+}
+
+void PictureScaler::makeTaps(int width, int height, const ViewRect& view) {
+  if (tapsSource_[0] == width && tapsSource_[1] == height && tapsTarget_[0] == view.width &&
+      tapsTarget_[1] == view.height) {
+    return;
+  }
+  fillTaps(columns_, width, view.width);
+  fillTaps(rows_, height, view.height);
+  blendedRow_.resize(std::size_t(width) + 1);
+  fillWeights();
+  tapsSource_[0] = width;
+  tapsSource_[1] = height;
+  tapsTarget_[0] = view.width;
+  tapsTarget_[1] = view.height;
+}
+
+namespace {
+
+// The first of the targets whose taps reach source pixel `first` or past it,
+// and the first past those that reach no further than `last`.
+template <typename Tap>
+void reaching(const std::vector<Tap>& taps, int first, int last, int& from, int& to) {
+  from = 0;
+  while (from < static_cast<int>(taps.size()) && taps[std::size_t(from)].first + 1 < first) ++from;
+  to = from;
+  while (to < static_cast<int>(taps.size()) && taps[std::size_t(to)].first <= last) ++to;
+}
+
+}  // namespace
+
+ViewRect PictureScaler::scalePart(const std::uint32_t* picture, int width, int height, const PixelArea& area, int x0,
+                                  int y0, int x1, int y1) {
+  const ViewRect view = fitView(area.width, area.height, width, height);
+  std::uint32_t* corner = area.pixels + std::size_t(view.y) * area.pitch + view.x;
+  if (view.width % width == 0 && view.height % height == 0 && view.width / width == view.height / height) {
+    const int n = view.width / width;
+    for (int y = y0; y <= y1; ++y) {
+      std::uint32_t* row = corner + std::size_t(y) * n * area.pitch + std::size_t(x0) * n;
+      for (int x = x0; x <= x1; ++x) std::fill_n(row + std::size_t(x - x0) * n, n, picture[std::size_t(y) * width + x] | kOpaque);
+      for (int k = 1; k < n; ++k) {
+        std::memcpy(row + std::size_t(k) * area.pitch, row, std::size_t(x1 - x0 + 1) * n * sizeof(std::uint32_t));
+      }
+    }
+    return ViewRect{view.x + x0 * n, view.y + y0 * n, (x1 - x0 + 1) * n, (y1 - y0 + 1) * n};
+  }
+  makeTaps(width, height, view);
+  int columnFrom = 0, columnTo = 0, rowFrom = 0, rowTo = 0;
+  reaching(columns_, x0, x1, columnFrom, columnTo);
+  reaching(rows_, y0, y1, rowFrom, rowTo);
+  for (int y = rowFrom; y < rowTo; ++y) {
+    const Tap& r = rows_[std::size_t(y)];
+    const std::uint32_t* upper = picture + std::size_t(r.first) * width;
+    const std::uint32_t* lower = upper + (r.weight != 0 ? width : 0);
+    blendRows(upper, lower, r.weight, width, blendedRow_.data());
+    blendedRow_[std::size_t(width)] = blendedRow_[std::size_t(width) - 1];
+    blendColumns(blendedRow_.data(), corner + std::size_t(y) * area.pitch, columnFrom, columnTo);
+  }
+  return ViewRect{view.x + columnFrom, view.y + rowFrom, columnTo - columnFrom, rowTo - rowFrom};
+}
+
+const std::vector<ViewRect>& PictureScaler::update(const std::uint32_t* picture, int width, int height,
+                                                   const PixelArea& area, bool whole) {
+  written_.clear();
+  const std::size_t size = std::size_t(width > 0 ? width : 0) * std::size_t(height > 0 ? height : 0);
+  const bool sameArea = shown_.size() == size && size > 0 && shownSize_[0] == width && shownSize_[1] == height &&
+                        shownArea_.pixels == area.pixels && shownArea_.width == area.width &&
+                        shownArea_.height == area.height && shownArea_.pitch == area.pitch;
+  // At the picture's own size a copy costs less than the comparison.
+  const bool ownSize = area.width == width && area.height == height;
+  if (whole || !sameArea || ownSize) {
+    const bool usable = picture && size > 0 && area.pixels && area.width > 0 && area.height > 0 && area.pitch >= area.width;
+    if (!usable) {
+      shown_.clear();
+      return written_;
+    }
+    scale(picture, width, height, area);
+    shown_.assign(picture, picture + size);
+    shownArea_ = area;
+    shownSize_[0] = width;
+    shownSize_[1] = height;
+    written_.push_back(ViewRect{0, 0, area.width, area.height});
+    return written_;
+  }
+  // Blocks of 32 x 16 pixels compared with the last picture's; the changed
+  // blocks of a band of rows, side by side, go as one rectangle.
+  constexpr int kBlockWidth = 32, kBlockHeight = 16;
+  for (int y0 = 0; y0 < height; y0 += kBlockHeight) {
+    const int y1 = std::min(height, y0 + kBlockHeight) - 1;
+    int runFirst = -1;  // the first pixel of the changed blocks met, or -1
+    for (int x0 = 0;; x0 += kBlockWidth) {
+      bool changed = false;
+      const int x1 = std::min(width, x0 + kBlockWidth) - 1;
+      if (x0 < width) {
+        const std::size_t bytes = std::size_t(x1 - x0 + 1) * sizeof(std::uint32_t);
+        for (int y = y0; y <= y1 && !changed; ++y) {
+          const std::size_t at = std::size_t(y) * width + x0;
+          changed = std::memcmp(picture + at, shown_.data() + at, bytes) != 0;
+        }
+      }
+      if (changed && runFirst < 0) runFirst = x0;
+      if (!changed && runFirst >= 0) {
+        const int runLast = std::min(x0, width) - 1;
+        for (int y = y0; y <= y1; ++y) {
+          const std::size_t at = std::size_t(y) * width + runFirst;
+          std::memcpy(shown_.data() + at, picture + at, std::size_t(runLast - runFirst + 1) * sizeof(std::uint32_t));
+        }
+        written_.push_back(scalePart(picture, width, height, area, runFirst, y0, runLast, y1));
+        runFirst = -1;
+      }
+      if (x0 >= width) break;
+    }
+  }
+  return written_;
 }
 
 }  // namespace platform

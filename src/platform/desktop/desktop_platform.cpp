@@ -59,6 +59,9 @@ bool translate(const SDL_Event& e, Event& event) {
       event = {EventType::WindowClosed};
       return true;
     case SDL_WINDOWEVENT:
+      // A picture drawn without GL is sent in parts; what the window
+      // system lost goes again whole.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || movesThePicture(e.window.event)) glWindowExposed();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         event = {EventType::FocusLost};
         return true;
@@ -263,18 +266,11 @@ bool openWindowWithoutGl(const WindowRequest& wanted, std::string& error) {
   return opened;
 }
 
-// Whether a window whose only GL is a software rasteriser draws on the CPU
-// unasked. Not yet: the CPU path takes about 2.7 times llvmpipe's CPU at the
-// title and most of a frame for a busy board, so until its fill is quicker
-// it is chosen by MORVANDEL_DRAW=cpu alone.
-constexpr bool kCpuWhereOnlySoftwareGl = false;
-
 // The window of the way asked for or known; where neither tells, the GL
 // window is opened and its driver asked, and a software rasteriser's
 // window is opened again without GL.
 bool openWindowOfItsWay(const WindowRequest& wanted, std::string& error) {
   std::optional<DrawWay> way = askedDrawWay();
-  if (!way && !kCpuWhereOnlySoftwareGl) way = DrawWay::Gl;
   const std::string setup = way ? std::string() : desktop::drawingSetup();
   const std::string remembered = way ? std::string() : desktop::rememberedDrawingFile();
   if (!way) way = desktop::knownDrawWay(desktop::gpuDevices(), setup, remembered);

@@ -26,6 +26,15 @@ bool software = false;  // the context draws on the CPU
 int clientWidth = 0;
 int clientHeight = 0;
 PictureScaler scaler;  // pictures put on the window without the GL driver
+// The next picture goes on the whole window: it is new, or resized, or the
+// window system lost what it showed (nothing keeps a window's pixels when
+// another covers them).
+bool showWhole = true;
+// The rectangles of the last picture sent, kept to allocate nothing a frame.
+std::vector<SDL_Rect>& changedRects() {
+  static std::vector<SDL_Rect> rects;
+  return rects;
+}
 
 void requestFormat(int sampleCount) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -167,6 +176,7 @@ bool openPictureWindow(const WindowRequest& request, std::string& error) {
   }
   samples = 0;
   software = false;
+  showWhole = true;
   clientWidth = request.clientWidth;
   clientHeight = request.clientHeight;
   setIcon(request.iconRgba);
@@ -221,17 +231,23 @@ bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
     const SDL_Rect all{0, 0, width, height};
     return SDL_UpdateWindowSurfaceRects(window, &all, 1) == 0;
   }
-  const bool whole = scaler.scale(
+  // Only what differs from the last picture is sent to the window system.
+  const std::vector<ViewRect>& parts = scaler.update(
       bgra, width, height,
-      PixelArea{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4});
-  // Once the bars are there only the picture's rectangle changes.
-  const ViewRect view = fitView(surface->w, surface->h, width, height);
-  const SDL_Rect changed = whole ? SDL_Rect{0, 0, surface->w, surface->h} : SDL_Rect{view.x, view.y, view.width, view.height};
-  return SDL_UpdateWindowSurfaceRects(window, &changed, 1) == 0;
+      PixelArea{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4}, showWhole);
+  showWhole = false;
+  if (parts.empty()) return true;
+  std::vector<SDL_Rect>& changed = changedRects();
+  changed.clear();
+  for (const ViewRect& part : parts) changed.push_back(SDL_Rect{part.x, part.y, part.width, part.height});
+  return SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size())) == 0;
 }
+
+void glWindowExposed() { showWhole = true; }
 
 bool setGlWindowFullscreen(bool on) {
   if (!window || SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  showWhole = true;
   // Back from fullscreen the window would sit where the desktop's corner
   // was; it opened centred and returns so.
   if (!on) SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -241,6 +257,7 @@ bool setGlWindowFullscreen(bool on) {
 bool setGlWindowScale(int scale) {
   if (!window) return false;
   SDL_SetWindowSize(window, clientWidth * scale, clientHeight * scale);
+  showWhole = true;
   if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -138,47 +139,186 @@ void blendSpan(std::uint32_t* pixels, int count, std::uint32_t source, std::uint
   }
 }
 
+// Which sample points of rows a triangle covers: its edges, snapped, and
+// its rows within the clip.
+struct Coverage {
+  Edge edges[3];
+  int rowFirst = 0, rowLast = -1;  // GL's rows, from the bottom
+
+  // The pixels lo..hi of GL row `py` whose sample (sx, sy) (256ths from the
+  // pixel's lower-left corner) lies inside, within clip columns x0 <= x < x1;
+  // hi < lo where none.
+  void span(int py, int sx, int sy, int x0, int x1, int& lo, int& hi) const {
+    const std::int64_t sampleY = std::int64_t{py} * kSubpixels + sy;
+    std::int64_t low = x0, high = x1 - 1;
+    for (const Edge& e : edges) {
+      const std::int64_t k = e.b * sampleY + e.c;
+      const std::int64_t need = e.least - k - e.a * sx;  // A * 256 * px >= need
+      if (e.a > 0) {
+        low = std::max(low, ceilDiv(need, e.a * kSubpixels));
+      } else if (e.a < 0) {
+        high = std::min(high, floorDiv(-need, -e.a * kSubpixels));
+      } else if (k < e.least) {
+        high = low - 1;
+      }
+    }
+    lo = static_cast<int>(low);
+    hi = static_cast<int>(std::max(low - 1, high));
+  }
+};
+
+// The coverage of a, b, c (rows from the top) in a buffer `height` rows high;
+// no rows where it has no area or lies outside the clip.
+Coverage coverageOf(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, int height,
+                    const PixelRect& clip) {
+  Coverage coverage;
+  const auto snap = [](float v) { return static_cast<std::int64_t>(std::lrint(static_cast<double>(v) * kSubpixels)); };
+  std::int64_t x[3] = {snap(a.x), snap(b.x), snap(c.x)};
+  // The edges in GL's window coordinates, rows from the bottom.
+  // Snapped in rows from the top, as the vertices come.
+  const std::int64_t top = std::int64_t{height} * kSubpixels;
+  std::int64_t y[3] = {top - snap(a.y), top - snap(b.y), top - snap(c.y)};
+  const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+  if (area == 0 || clip.x0 >= clip.x1) return coverage;
+  // Counter-clockwise, so that the inside is to the left of every edge.
+  if (area < 0) {
+    std::swap(x[1], x[2]);
+    std::swap(y[1], y[2]);
+  }
+  coverage.edges[0] = edgeFrom(x[0], y[0], x[1], y[1]);
+  coverage.edges[1] = edgeFrom(x[1], y[1], x[2], y[2]);
+  coverage.edges[2] = edgeFrom(x[2], y[2], x[0], y[0]);
+  const std::int64_t lowY = std::min({y[0], y[1], y[2]}), highY = std::max({y[0], y[1], y[2]});
+  coverage.rowFirst = static_cast<int>(std::max<std::int64_t>(clip.y0, floorDiv(lowY, kSubpixels)));
+  coverage.rowLast = static_cast<int>(std::min<std::int64_t>(clip.y1 - 1, floorDiv(highY, kSubpixels)));
+  return coverage;
+}
+
+// A triangle's pixels that are one colour: no texture, one colour for all.
+bool oneColour(const FillState& state) { return !state.texture && !state.colourVaries; }
+
+// Whether one colour fails the alpha test, and so draws nothing.
+bool failsAlphaTest(const FillState& state, float alpha) { return state.alphaTest && !(alpha > state.alphaReference); }
+
+std::uint64_t bitsOf(float v) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+// All that decides a shaded or textured triangle's pixels, as one number.
+std::uint64_t digestOf(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const FillState& state) {
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  const auto add = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001B3ull; h ^= h >> 32; };
+  for (const RasterVertex* v : {&a, &b, &c}) {
+    add(bitsOf(v->x) << 32 | bitsOf(v->y));
+    add(bitsOf(v->colour[0]) << 32 | bitsOf(v->colour[1]));
+    add(bitsOf(v->colour[2]) << 32 | bitsOf(v->colour[3]));
+    add(bitsOf(v->u) << 32 | bitsOf(v->v));
+  }
+  const CpuTexture* t = state.texture;
+  add(t ? t->generation : 0);
+  add(t && t->nearestWhenMinified ? 1 : 0);
+  add(static_cast<std::uint64_t>(state.colourVaries) | static_cast<std::uint64_t>(state.alphaTest) << 1 |
+      static_cast<std::uint64_t>(state.blend) << 2 | bitsOf(state.alphaReference) << 8);
+  add(static_cast<std::uint64_t>(static_cast<std::uint16_t>(state.clip.x0)) |
+      static_cast<std::uint64_t>(static_cast<std::uint16_t>(state.clip.y0)) << 16 |
+      static_cast<std::uint64_t>(static_cast<std::uint16_t>(state.clip.x1)) << 32 |
+      static_cast<std::uint64_t>(static_cast<std::uint16_t>(state.clip.y1)) << 48);
+  return h;
+}
+
 }  // namespace
 
 SampleBuffer::SampleBuffer(int width, int height, int samples)
     : width_(width),
       height_(height),
       samples_(samples == 4 ? 4 : 1),
-      colours_(static_cast<std::size_t>(width) * height * samples_, 0xFF000000u) {}
+      colours_(static_cast<std::size_t>(width) * height * samples_, 0xFF000000u),
+      deferred_(samples_ == 1),
+      tiles_(deferred_ ? width : 0, deferred_ ? height : 0),
+      allOpen_(static_cast<std::size_t>((height + TileDigests::kSize - 1) / TileDigests::kSize),
+               std::vector<Interval>{Interval{0, width - 1}}),
+      dirtyOpen_(allOpen_.size()),
+      columnSources_(static_cast<std::size_t>(std::max(0, width))) {}
 
 void SampleBuffer::clear(std::uint32_t colour, const PixelRect& rect) {
+  if (!deferred_) {
+    clearRect(colour, rect, allOpen_);
+    return;
+  }
+  const int x0 = std::max(0, rect.x0), x1 = std::min(width_, rect.x1);
+  const int y0 = std::max(0, rect.y0), y1 = std::min(height_, rect.y1);
+  if (x0 >= x1 || y0 >= y1) return;
+  tiles_.closeRun();
+  tiles_.foldClear(x0, height_ - y1, x1, height_ - y0, colour);
+  Command command;
+  command.isClear = true;
+  command.colour = colour;
+  command.rect = rect;
+  pending_.push_back(command);
+}
+
+void SampleBuffer::clearRect(std::uint32_t colour, const PixelRect& rect, const std::vector<std::vector<Interval>>& open) {
   const int x0 = std::max(0, rect.x0), x1 = std::min(width_, rect.x1);
   const int y0 = std::max(0, rect.y0), y1 = std::min(height_, rect.y1);
   for (int y = y0; y < y1; ++y) {
-    std::uint32_t* row = &colours_[(static_cast<std::size_t>(height_ - 1 - y) * width_ + x0) * samples_];
-    std::fill(row, row + static_cast<std::size_t>(x1 - x0) * samples_, colour);
+    const int fromTop = height_ - 1 - y;
+    std::uint32_t* row = &colours_[static_cast<std::size_t>(fromTop) * width_ * samples_];
+    for (const Interval& in : open[static_cast<std::size_t>(fromTop / TileDigests::kSize)]) {
+      const int from = std::max(x0, in.x0), to = std::min(x1 - 1, in.x1);
+      if (from <= to) std::fill(row + static_cast<std::size_t>(from) * samples_, row + static_cast<std::size_t>(to + 1) * samples_, colour);
+    }
   }
   resolved_ = false;
 }
 
 void SampleBuffer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                                 const FillState& state) {
-  const auto snap = [](float v) { return static_cast<std::int64_t>(std::lrint(static_cast<double>(v) * kSubpixels)); };
-  std::int64_t x[3] = {snap(a.x), snap(b.x), snap(c.x)};
-  // The edges in GL's window coordinates, rows from the bottom.
-  // Snapped in rows from the top, as the vertices come.
-  const std::int64_t top = std::int64_t{height_} * kSubpixels;
-  std::int64_t y[3] = {top - snap(a.y), top - snap(b.y), top - snap(c.y)};
-  const std::int64_t area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
-  if (area == 0) return;
-  // Counter-clockwise, so that the inside is to the left of every edge.
-  if (area < 0) {
-    std::swap(x[1], x[2]);
-    std::swap(y[1], y[2]);
+  if (!deferred_) {
+    drawTriangle(a, b, c, state, allOpen_);
+    return;
   }
-  const Edge edges[3] = {edgeFrom(x[0], y[0], x[1], y[1]), edgeFrom(x[1], y[1], x[2], y[2]),
-                         edgeFrom(x[2], y[2], x[0], y[0])};
+  if (oneColour(state) && failsAlphaTest(state, a.colour[3])) return;
+  digestTriangle(a, b, c, state);
+  Command command;
+  command.v[0] = a;
+  command.v[1] = b;
+  command.v[2] = c;
+  command.state = state;
+  pending_.push_back(command);
+}
 
+void SampleBuffer::digestTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                                  const FillState& state) {
+  const Coverage coverage = coverageOf(a, b, c, height_, state.clip);
+  if (coverage.rowFirst > coverage.rowLast) return;
+  if (!oneColour(state)) {
+    tiles_.closeRun();
+    // Every tile of the triangle's bounds within the clip.
+    const float left = std::min({a.x, b.x, c.x}), right = std::max({a.x, b.x, c.x});
+    const int x0 = std::max(state.clip.x0, static_cast<int>(std::floor(left)) - 1);
+    const int x1 = std::min(state.clip.x1, static_cast<int>(std::ceil(right)) + 1);
+    tiles_.foldRect(x0, height_ - 1 - coverage.rowLast, x1, height_ - coverage.rowFirst, digestOf(a, b, c, state));
+    return;
+  }
+  const std::uint32_t source = pack(a.colour);
+  const std::uint64_t key = (static_cast<std::uint64_t>(state.blend) << 32 | source) + 1;
+  rowSpans_.clear();
+  for (int py = coverage.rowFirst; py <= coverage.rowLast; ++py) {
+    int lo = 0, hi = -1;
+    coverage.span(py, kOneSample[0][0], kOneSample[0][1], state.clip.x0, state.clip.x1, lo, hi);
+    if (lo <= hi) rowSpans_.push_back(TileDigests::Span{height_ - 1 - py, lo, hi});
+  }
+  tiles_.cover(rowSpans_, key);
+}
+
+void SampleBuffer::drawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                                const FillState& state, const std::vector<std::vector<Interval>>& open) {
   const PixelRect& clip = state.clip;
-  const std::int64_t lowY = std::min({y[0], y[1], y[2]}), highY = std::max({y[0], y[1], y[2]});
-  const int rowFirst = static_cast<int>(std::max<std::int64_t>(clip.y0, floorDiv(lowY, kSubpixels)));
-  const int rowLast = static_cast<int>(std::min<std::int64_t>(clip.y1 - 1, floorDiv(highY, kSubpixels)));
-  if (rowFirst > rowLast || clip.x0 >= clip.x1) return;
+  const Coverage coverage = coverageOf(a, b, c, height_, clip);
+  const int rowFirst = coverage.rowFirst, rowLast = coverage.rowLast;
+  if (rowFirst > rowLast) return;
 
   // The attributes, in rows from the top. A multisampled buffer puts the
   // pixel's centre into each pixel's place, a plain one into the origin.
@@ -225,88 +365,157 @@ void SampleBuffer::fillTriangle(const RasterVertex& a, const RasterVertex& b, co
   const bool constant = !state.texture && (!state.colourVaries || acrossRow);
   std::uint32_t constantSource = 0, constantScaled = 0;
   if (constant && !acrossRow) {
-    if (state.alphaTest && !(a.colour[3] > state.alphaReference)) return;
+    if (failsAlphaTest(state, a.colour[3])) return;
     constantSource = pack(a.colour);
     constantScaled = scaled(constantSource, constantSource >> 24);
   }
+  // Colours that change only across the triangle (the scanlines' grey
+  // ramp) give each column one source, shaded at its first pixel.
+  const bool acrossColumn = !state.texture && state.colourVaries && colour[0].dy == 0 && colour[1].dy == 0 &&
+                            colour[2].dy == 0 && colour[3].dy == 0 && samples_ == 1;
+  if (acrossColumn && ++columnStamp_ == 0) {
+    for (ColumnSource& column : columnSources_) column.stamp = 0;
+    columnStamp_ = 1;
+  }
+  // The columns the triangle may reach, to pass by the rows whose open
+  // pixels lie elsewhere.
+  const int reachFirst = std::max(clip.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))) - 1);
+  const int reachLast = std::min(clip.x1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))) + 1);
   const int (*positions)[2] = samples_ == 4 ? kFourSamples : kOneSample;
   for (int py = rowFirst; py <= rowLast; ++py) {
+    const int fromTop = height_ - 1 - py;
+    const std::vector<Interval>& rowOpen = open[static_cast<std::size_t>(fromTop / TileDigests::kSize)];
+    const bool reached = std::any_of(rowOpen.begin(), rowOpen.end(),
+                                     [&](const Interval& in) { return in.x1 >= reachFirst && in.x0 <= reachLast; });
+    if (!reached) continue;
     int first[4], last[4];
     int unionFirst = clip.x1, unionLast = clip.x0 - 1;
     for (int s = 0; s < samples_; ++s) {
-      const std::int64_t sampleY = std::int64_t{py} * kSubpixels + positions[s][1];
-      std::int64_t lo = clip.x0, hi = clip.x1 - 1;
-      for (const Edge& e : edges) {
-        const std::int64_t k = e.b * sampleY + e.c;
-        const std::int64_t need = e.least - k - e.a * positions[s][0];  // A * 256 * px >= need
-        if (e.a > 0) {
-          lo = std::max(lo, ceilDiv(need, e.a * kSubpixels));
-        } else if (e.a < 0) {
-          hi = std::min(hi, floorDiv(-need, -e.a * kSubpixels));
-        } else if (k < e.least) {
-          hi = lo - 1;
-        }
-      }
-      first[s] = static_cast<int>(lo);
-      last[s] = static_cast<int>(std::max(lo - 1, hi));
+      coverage.span(py, positions[s][0], positions[s][1], clip.x0, clip.x1, first[s], last[s]);
       if (first[s] <= last[s]) {
         unionFirst = std::min(unionFirst, first[s]);
         unionLast = std::max(unionLast, last[s]);
       }
     }
-    const float placeY = static_cast<float>(height_ - 1 - py) + placeOffset;
+    if (unionFirst > unionLast) continue;
+    const float placeY = static_cast<float>(fromTop) + placeOffset;
     if (acrossRow) {
       // Colours that change only down the triangle: one source a row.
       float rgba[4];
       for (int i = 0; i < 4; ++i) rgba[i] = colour[i].at(0, placeY);
-      if (state.alphaTest && !(rgba[3] > state.alphaReference)) continue;
+      if (failsAlphaTest(state, rgba[3])) continue;
       constantSource = pack(rgba);
       constantScaled = scaled(constantSource, constantSource >> 24);
     }
-    std::uint32_t* row = &colours_[static_cast<std::size_t>(height_ - 1 - py) * width_ * samples_];
-    if (constant && samples_ == 1) {
-      if (unionFirst <= unionLast) {
-        blendSpan(row + unionFirst, unionLast - unionFirst + 1, constantSource, constantScaled, state.blend);
+    std::uint32_t* row = &colours_[static_cast<std::size_t>(fromTop) * width_ * samples_];
+    for (const Interval& in : rowOpen) {
+      const int from = std::max(unionFirst, in.x0), to = std::min(unionLast, in.x1);
+      if (from > to) continue;
+      if (constant && samples_ == 1) {
+        blendSpan(row + from, to - from + 1, constantSource, constantScaled, state.blend);
+        continue;
       }
-      continue;
-    }
-    for (int px = unionFirst; px <= unionLast; ++px) {
-      unsigned mask = 0;
-      for (int s = 0; s < samples_; ++s) {
-        if (px >= first[s] && px <= last[s]) mask |= 1u << s;
-      }
-      if (mask == 0) continue;
-      std::uint32_t source = constantSource, sourceScaled = constantScaled;
-      if (!constant) {
-        const float placeX = static_cast<float>(px) + placeOffset;
-        std::uint32_t texel = 0;
-        if (state.texture) {
-          texel = sampleTexture(*state.texture, u.at(placeX, placeY), v.at(placeX, placeY), nearest);
-          // A clear texel fails the test whatever the colour.
-          if (texel >> 24 == 0 && state.alphaTest && !(state.alphaReference < 0)) continue;
+      for (int px = from; px <= to; ++px) {
+        unsigned mask = 0;
+        for (int s = 0; s < samples_; ++s) {
+          if (px >= first[s] && px <= last[s]) mask |= 1u << s;
         }
-        float rgba[4];
-        for (int i = 0; i < 4; ++i) rgba[i] = state.colourVaries ? colour[i].at(placeX, placeY) : a.colour[i];
-        if (state.texture) {
-          rgba[0] *= kUnit[(texel >> 16) & 0xFFu];
-          rgba[1] *= kUnit[(texel >> 8) & 0xFFu];
-          rgba[2] *= kUnit[texel & 0xFFu];
-          rgba[3] *= kUnit[texel >> 24];
+        if (mask == 0) continue;
+        std::uint32_t source = constantSource, sourceScaled = constantScaled;
+        if (acrossColumn && columnSources_[static_cast<std::size_t>(px)].stamp == columnStamp_) {
+          const ColumnSource& column = columnSources_[static_cast<std::size_t>(px)];
+          if (!column.passes) continue;
+          source = column.source;
+          sourceScaled = column.scaled;
+        } else if (!constant) {
+          const float placeX = static_cast<float>(px) + placeOffset;
+          std::uint32_t texel = 0;
+          if (state.texture) {
+            texel = sampleTexture(*state.texture, u.at(placeX, placeY), v.at(placeX, placeY), nearest);
+            // A clear texel fails the test whatever the colour.
+            if (texel >> 24 == 0 && state.alphaTest && !(state.alphaReference < 0)) continue;
+          }
+          float rgba[4];
+          for (int i = 0; i < 4; ++i) rgba[i] = state.colourVaries ? colour[i].at(placeX, placeY) : a.colour[i];
+          if (state.texture) {
+            rgba[0] *= kUnit[(texel >> 16) & 0xFFu];
+            rgba[1] *= kUnit[(texel >> 8) & 0xFFu];
+            rgba[2] *= kUnit[texel & 0xFFu];
+            rgba[3] *= kUnit[texel >> 24];
+          }
+          const bool passes = !failsAlphaTest(state, rgba[3]);
+          if (passes) {
+            source = pack(rgba);
+            sourceScaled = scaled(source, source >> 24);
+          }
+          if (acrossColumn) columnSources_[static_cast<std::size_t>(px)] = ColumnSource{source, sourceScaled, columnStamp_, passes};
+          if (!passes) continue;
         }
-        if (state.alphaTest && !(rgba[3] > state.alphaReference)) continue;
-        source = pack(rgba);
-        sourceScaled = scaled(source, source >> 24);
-      }
-      std::uint32_t* pixel = row + static_cast<std::size_t>(px) * samples_;
-      for (int s = 0; s < samples_; ++s) {
-        if (mask & (1u << s)) pixel[s] = blendInto(pixel[s], source, sourceScaled, state.blend);
+        std::uint32_t* pixel = row + static_cast<std::size_t>(px) * samples_;
+        for (int s = 0; s < samples_; ++s) {
+          if (mask & (1u << s)) pixel[s] = blendInto(pixel[s], source, sourceScaled, state.blend);
+        }
       }
     }
   }
   resolved_ = false;
 }
 
+void SampleBuffer::drawPending() {
+  if (!deferred_) return;
+  tiles_.endFrame();
+  const int size = TileDigests::kSize;
+  bool any = false;
+  for (int r = 0; r < tiles_.rows(); ++r) {
+    std::vector<Interval>& open = dirtyOpen_[static_cast<std::size_t>(r)];
+    open.clear();
+    for (int c = 0; c < tiles_.columns(); ++c) {
+      if (!tiles_.dirty(c, r)) continue;
+      const int x0 = c * size, x1 = std::min(width_, x0 + size) - 1;
+      if (!open.empty() && open.back().x1 + 1 == x0) {
+        open.back().x1 = x1;
+      } else {
+        open.push_back(Interval{x0, x1});
+      }
+      any = true;
+    }
+  }
+  if (!any) {
+    pending_.clear();
+    return;
+  }
+  // The tiles as they were, to tell which the draws changed.
+  before_.resize(colours_.size());
+  for (int y = 0; y < height_; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * width_;
+    for (const Interval& in : dirtyOpen_[static_cast<std::size_t>(y / size)]) {
+      std::copy(&colours_[row + in.x0], &colours_[row + in.x1] + 1, &before_[row + in.x0]);
+    }
+  }
+  for (const Command& command : pending_) {
+    if (command.isClear) {
+      clearRect(command.colour, command.rect, dirtyOpen_);
+    } else {
+      drawTriangle(command.v[0], command.v[1], command.v[2], command.state, dirtyOpen_);
+    }
+  }
+  pending_.clear();
+  for (int r = 0; r < tiles_.rows(); ++r) {
+    for (int c = 0; c < tiles_.columns(); ++c) {
+      if (!tiles_.dirty(c, r)) continue;
+      const int x0 = c * size, x1 = std::min(width_, x0 + size);
+      bool unchanged = true;
+      for (int y = r * size; y < std::min(height_, r * size + size) && unchanged; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width_;
+        unchanged = std::equal(&colours_[row + x0], &colours_[row + x1 - 1] + 1, &before_[row + x0]);
+      }
+      tiles_.settle(c, r, unchanged);
+    }
+  }
+}
+
 const std::uint32_t* SampleBuffer::picture() {
+  drawPending();
   if (samples_ == 1) return colours_.data();
   if (!resolved_) {
     picture_.resize(static_cast<std::size_t>(width_) * height_);

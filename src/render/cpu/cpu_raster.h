@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/cpu/cpu_raster_tiles.h"
 #include "render/cpu/cpu_texture.h"
 
 // A vertex in window pixels: x from the left, y in rows from the top (the
@@ -50,11 +51,34 @@ class SampleBuffer {
 
   // Sets every sample of `rect` (clipped to the buffer) to `colour` (0xAARRGGBB).
   void clear(std::uint32_t colour, const PixelRect& rect);
+  // With one sample a pixel the fill waits for the picture, which draws
+  // only the tiles whose draws changed (see TileDigests): the texture of
+  // `state` must stay as it is until then (drawPending).
   void fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const FillState& state);
+  // Draws what waits, as the picture would (before a texture changes).
+  void drawPending();
   // The picture: width x height 0xAARRGGBB words, rows top first.
   const std::uint32_t* picture();
 
  private:
+  // Pixels x0 <= x <= x1 of a row to be drawn.
+  struct Interval {
+    int x0 = 0, x1 = 0;
+  };
+  // A fill or a clear waiting for the picture.
+  struct Command {
+    bool isClear = false;
+    RasterVertex v[3];
+    FillState state;
+    std::uint32_t colour = 0;  // a clear's
+    PixelRect rect;            // a clear's, GL's rows
+  };
+  // The drawing itself, of the pixels in `open` (intervals by tile row).
+  void drawTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const FillState& state,
+                    const std::vector<std::vector<Interval>>& open);
+  void clearRect(std::uint32_t colour, const PixelRect& rect, const std::vector<std::vector<Interval>>& open);
+  // The waiting fill's part of the tiles' digests.
+  void digestTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const FillState& state);
 
   int width_;
   int height_;
@@ -62,4 +86,20 @@ class SampleBuffer {
   std::vector<std::uint32_t> colours_;  // samples_ words a pixel, rows top first
   std::vector<std::uint32_t> picture_;  // the resolved picture when samples_ > 1
   bool resolved_ = false;               // picture_ holds colours_ as they are
+  bool deferred_;                       // one sample a pixel: drawn by tiles
+  TileDigests tiles_;
+  std::vector<Command> pending_;
+  std::vector<std::vector<Interval>> allOpen_;    // every pixel of every row
+  std::vector<std::vector<Interval>> dirtyOpen_;  // the tiles to draw this time
+  std::vector<std::uint32_t> before_;             // the drawn tiles as they were
+  std::vector<TileDigests::Span> rowSpans_;  // a one-colour triangle's, while digested
+  // A column's source in the triangle being drawn (stamped with it), where
+  // its colours change only across it.
+  struct ColumnSource {
+    std::uint32_t source = 0, scaled = 0;  // 0xAARRGGBB, and times its alpha
+    std::uint32_t stamp = 0;
+    bool passes = false;  // the alpha test
+  };
+  std::vector<ColumnSource> columnSources_;
+  std::uint32_t columnStamp_ = 0;
 };

@@ -11,6 +11,7 @@ struct CpuTexture {
   int height = 0;  // texels
   std::vector<std::uint32_t> texels;  // 0xAARRGGBB words, rows top first (GL's first row)
   bool nearestWhenMinified = false;   // GL_NEAREST minification, else GL_LINEAR
+  std::uint64_t generation = 0;       // new for each picture given, never reused by a stream
 };
 
 // The texel colour at texture coordinates (u, v), 0..1 across the picture,

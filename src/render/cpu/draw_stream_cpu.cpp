@@ -90,12 +90,15 @@ std::uint32_t CpuDrawStream::makeTexture(std::uint32_t minFilter) {
 }
 
 void CpuDrawStream::deleteTexture(std::uint32_t texture) {
+  buffer_.drawPending();  // the draws waiting may sample it
   textures_.erase(texture);
   if (boundTexture_ == texture) boundTexture_ = 0;
 }
 
 void CpuDrawStream::textureImage(int width, int height, const std::uint8_t* bgra) {
+  buffer_.drawPending();  // the draws waiting may sample the picture it had
   CpuTexture& texture = textures_[boundTexture_];
+  texture.generation = nextGeneration_++;
   const bool any = bgra && width > 0 && height > 0;
   texture.width = any ? width : 0;
   texture.height = any ? height : 0;

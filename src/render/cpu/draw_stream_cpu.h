@@ -92,6 +92,7 @@ class CpuDrawStream final : public DrawStream {
   std::map<std::uint32_t, CpuTexture> textures_;  // by name; a name without one samples black
   std::uint32_t boundTexture_ = 0;
   std::uint32_t nextTexture_ = 1;
+  std::uint64_t nextGeneration_ = 1;  // of texture pictures (0: none)
   std::vector<ClipVertex> vertices_;  // of the draw being filled
   std::vector<ClipVertex> polygon_, cut_;  // a triangle while it is clipped
 };
