@@ -19,9 +19,12 @@ set_property(TARGET morvandel_platform_headless PROPERTY SOURCES ${headless_sour
   ${CMAKE_SOURCE_DIR}/src/platform/common/saves_changed.cpp)
 target_link_libraries(morvandel_platform_headless PRIVATE morvandel_platform_common morvandel_platform_headers)
 
-# The desktop's OpenAL streams play on emscripten's OpenAL as they are.
+# The desktop's OpenAL streams play on emscripten's OpenAL as they are; the
+# page decides its way of drawing as the desktop does (the simulator under
+# node always draws with shaders).
 morvandel_library(morvandel_platform_web platform/web)
-target_sources(morvandel_platform_web PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/desktop/audio_openal.cpp)
+target_sources(morvandel_platform_web PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/desktop/audio_openal.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/common/draw_choice.cpp)
 target_link_libraries(morvandel_platform_web PRIVATE morvandel_platform_common morvandel_platform_headers)
 
 set_target_properties(morvandel_platform_web morvandel_platform_headless PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "")

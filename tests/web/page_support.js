@@ -3,6 +3,8 @@
 // limit sized for a game running at 10 frames a second).
 "use strict";
 
+const assert = require("assert");
+const childProcess = require("child_process");
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
@@ -113,6 +115,45 @@ async function framesPass(page, frames) {
   }), frames);
 }
 
+// The pixels of a PNG file as RGB bytes (ImageMagick, as the other tests use).
+function rgb(pngFile) {
+  return childProcess.execFileSync("convert", [pngFile, "-alpha", "off", "-depth", "8", "rgb:-"],
+                                   {maxBuffer: 1 << 24});
+}
+
+// The page's title against the native simulator's --shot of it (`nativeSim`,
+// the Linux build's; pictures kept in `work`): the same but for the
+// backdrop's turning crosses and the HUD's count of frames per second.
+async function titleMatchesTheNativeOne(page, nativeSim, work, label = "title") {
+  // Once the title's veil has darkened over its first 60 ticks, the title
+  // stands still but for the crosses and the count.
+  await until(page, "the title's veil", "Module.shown.modeTicks >= 70", kShortLimitMs);
+  // The picture pixel for pixel: at 1x (the page's largest scale, as F2's
+  // WINDOW SCALE sets it).
+  await page.evaluate(() => Module.setScale(1));
+  const pageShot = path.join(work, `page-${label.replace(/[^A-Za-z0-9]+/g, "-")}.png`);
+  await (await page.$("#canvas")).screenshot({path: pageShot});
+  const nativeShot = path.join(work, "native-title.png");
+  const empty = fs.mkdtempSync(path.join(work, "native-"));
+  childProcess.execFileSync(nativeSim, ["--dir", empty, "--frames", "120", "--shot", `120:${nativeShot}`]);
+  const a = rgb(pageShot), b = rgb(nativeShot);
+  assert.strictEqual(a.length, 640 * 480 * 3, "the canvas is 640 x 480 at scale 1");
+  assert.strictEqual(b.length, a.length);
+  // So the two pictures differ there, and only a little: nearly every pixel
+  // within a few levels, and no large mean.
+  let close = 0, within3 = 0, total = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+    if (d <= 8) ++close;
+    if (d <= 3) ++within3;
+    total += d;
+  }
+  const pixels = a.length / 3, closeShare = close / pixels, mean = total / pixels;
+  console.log(`${label}: ${(100 * closeShare).toFixed(2)}% of pixels within 8 levels ` +
+              `(${(100 * within3 / pixels).toFixed(2)}% within 3), mean difference ${mean.toFixed(2)}`);
+  assert.ok(closeShare > 0.97 && mean < 2, `the page's ${label} differs from the native one (kept in ${work})`);
+}
+
 // Runs the named cases of `cases` (an object of async functions) in order,
 // each whatever the ones before did; true when every one passed.
 async function runCases(cases) {
@@ -131,4 +172,4 @@ async function runCases(cases) {
 }
 
 module.exports = {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil,
-                  framesPass, runCases, fs, path};
+                  framesPass, runCases, titleMatchesTheNativeOne, fs, path};

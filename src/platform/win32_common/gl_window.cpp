@@ -7,7 +7,6 @@
 #include <GL/wglext.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/common/remembered_draw_way.h"
