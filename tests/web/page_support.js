@@ -121,26 +121,20 @@ function rgb(pngFile) {
                                    {maxBuffer: 1 << 24});
 }
 
-// The page's title against the native simulator's --shot of it (`nativeSim`,
-// the Linux build's; pictures kept in `work`): the same but for the
-// backdrop's turning crosses and the HUD's count of frames per second.
-async function titleMatchesTheNativeOne(page, nativeSim, work, label = "title") {
-  // Once the title's veil has darkened over its first 60 ticks, the title
-  // stands still but for the crosses and the count.
-  await until(page, "the title's veil", "Module.shown.modeTicks >= 70", kShortLimitMs);
-  // The picture pixel for pixel: at 1x (the page's largest scale, as F2's
-  // WINDOW SCALE sets it).
-  await page.evaluate(() => Module.setScale(1));
-  const pageShot = path.join(work, `page-${label.replace(/[^A-Za-z0-9]+/g, "-")}.png`);
-  await (await page.$("#canvas")).screenshot({path: pageShot});
+// How close a picture of the title (a PNG file, 640 x 480) is to the native
+// simulator's --shot of it (`nativeSim`, the Linux build's; pictures kept
+// in `work`): shares of pixels within 8 and 3 levels, and the mean
+// difference. The two differ in the backdrop's turning crosses and the
+// HUD's count of frames per second.
+function titleDifference(pngFile, nativeSim, work) {
   const nativeShot = path.join(work, "native-title.png");
-  const empty = fs.mkdtempSync(path.join(work, "native-"));
-  childProcess.execFileSync(nativeSim, ["--dir", empty, "--frames", "120", "--shot", `120:${nativeShot}`]);
-  const a = rgb(pageShot), b = rgb(nativeShot);
-  assert.strictEqual(a.length, 640 * 480 * 3, "the canvas is 640 x 480 at scale 1");
+  if (!fs.existsSync(nativeShot)) {
+    const empty = fs.mkdtempSync(path.join(work, "native-"));
+    childProcess.execFileSync(nativeSim, ["--dir", empty, "--frames", "120", "--shot", `120:${nativeShot}`]);
+  }
+  const a = rgb(pngFile), b = rgb(nativeShot);
+  assert.strictEqual(a.length, 640 * 480 * 3, "a picture of 640 x 480");
   assert.strictEqual(b.length, a.length);
-  // So the two pictures differ there, and only a little: nearly every pixel
-  // within a few levels, and no large mean.
   let close = 0, within3 = 0, total = 0;
   for (let i = 0; i < a.length; i += 3) {
     const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
@@ -148,10 +142,27 @@ async function titleMatchesTheNativeOne(page, nativeSim, work, label = "title") 
     if (d <= 3) ++within3;
     total += d;
   }
-  const pixels = a.length / 3, closeShare = close / pixels, mean = total / pixels;
-  console.log(`${label}: ${(100 * closeShare).toFixed(2)}% of pixels within 8 levels ` +
-              `(${(100 * within3 / pixels).toFixed(2)}% within 3), mean difference ${mean.toFixed(2)}`);
-  assert.ok(closeShare > 0.97 && mean < 2, `the page's ${label} differs from the native one (kept in ${work})`);
+  const pixels = a.length / 3;
+  return {close: close / pixels, within3: within3 / pixels, mean: total / pixels,
+          toString() {
+            return `${(100 * this.close).toFixed(2)}% of pixels within 8 levels ` +
+                   `(${(100 * this.within3).toFixed(2)}% within 3), mean difference ${this.mean.toFixed(2)}`;
+          }};
+}
+
+// The page's title, pixel for pixel at 1x, against the native one: nearly
+// every pixel within a few levels, and no large mean.
+async function titleMatchesTheNativeOne(page, nativeSim, work, label = "title") {
+  // Once the title's veil has darkened over its first 60 ticks, the title
+  // stands still but for the crosses and the count.
+  await until(page, "the title's veil", "Module.shown.modeTicks >= 70", kShortLimitMs);
+  // At 1x: the page's largest scale, as F2's WINDOW SCALE sets it.
+  await page.evaluate(() => Module.setScale(1));
+  const pageShot = path.join(work, `page-${label.replace(/[^A-Za-z0-9]+/g, "-")}.png`);
+  await (await page.$("#canvas")).screenshot({path: pageShot});
+  const d = titleDifference(pageShot, nativeSim, work);
+  console.log(`${label}: ${d}`);
+  assert.ok(d.close > 0.97 && d.mean < 2, `the page's ${label} differs from the native one (kept in ${work})`);
 }
 
 // Runs the named cases of `cases` (an object of async functions) in order,
@@ -172,4 +183,4 @@ async function runCases(cases) {
 }
 
 module.exports = {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil,
-                  framesPass, runCases, titleMatchesTheNativeOne, fs, path};
+                  framesPass, runCases, rgb, titleDifference, titleMatchesTheNativeOne, fs, path};
