@@ -6,8 +6,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/common/player_home.h"
 #include "platform/common/remembered_draw_way.h"
+#include "platform/posix/player_home.h"
 
 namespace platform::desktop {
 namespace {

@@ -108,6 +108,8 @@ int windowSamples() { return webState().context && webState().multisampled ? 4 :
 // backdrop's crosses) is for llvmpipe's tiles; through the browser it only
 // adds calls.
 bool softwareRasteriser() { return false; }
+// WebGL's contexts have nothing else; without one the CPU draws.
+bool shaderOnlyContext() { return webState().context != 0; }
 // The canvas is drawn at its own size: nothing looks GL functions up.
 void* glFunction(const char*) { return nullptr; }
 // The browser shows the picture when the frame function returns.
@@ -172,8 +174,8 @@ void showGameState(const GameState& s) {
   EM_ASM({ if (Module.gameState) Module.gameState({mode: $0, score: $1, shownScore: $2, replaying: $3,
                                                     menuCursor: $4, modeTicks: $5, playTicks: $6,
                                                     muted: $7, fullscreen: $8, scale: $9}); },
-         s.mode, s.score, s.shownScore, s.replaying, s.menuCursor, s.modeTicks, s.playTicks, s.muted,
-         s.fullscreen, s.scale);
+         s.mode, s.score, s.shownScore, s.replaying ? 1 : 0, s.menuCursor, s.modeTicks, s.playTicks,
+         s.muted ? 1 : 0, s.fullscreen ? 1 : 0, s.scale);
 }
 
 // At the display's own rate (requestAnimationFrame): the frame function
