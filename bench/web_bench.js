@@ -3,6 +3,8 @@
 // frame rate and CPU on the title and in a run. Medians of ROUNDS rounds,
 // each with a fresh profile (nothing cached). Headless unless DISPLAY is set
 // and MORVANDEL_WINDOWED=1 (a windowed chromium, e.g. under Xvfb).
+// MORVANDEL_NO_WEBGL=1 starts chromium without WebGL: the page then draws
+// on the CPU into a 2D canvas.
 //
 // node web_bench.js SITE_FOLDER [ROUNDS]
 "use strict";
@@ -16,6 +18,7 @@ const puppeteer = require("puppeteer-core");
 const site = path.resolve(process.argv[2]);
 const rounds = Number(process.argv[3] || 5);
 const windowed = process.env.MORVANDEL_WINDOWED === "1";
+const withoutWebgl = process.env.MORVANDEL_NO_WEBGL === "1";
 const kTypes = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm"};
 const kTicksPerSecond = 100;  // USER_HZ: /proc counts CPU time in hundredths of a second
 
@@ -76,7 +79,8 @@ async function rate(page, pid, field, seconds) {
       executablePath: process.env.MORVANDEL_CHROMIUM || "/usr/bin/chromium", headless: !windowed,
       userDataDir: profile, defaultViewport: null,
       args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--window-size=1024,768",
-             "--autoplay-policy=no-user-gesture-required"]});
+             "--autoplay-policy=no-user-gesture-required",
+             ...(withoutWebgl ? ["--disable-webgl", "--disable-3d-apis"] : [])]});
     const pid = browser.process().pid;
     const page = (await browser.pages())[0] || await browser.newPage();
     await page.bringToFront();
@@ -100,7 +104,8 @@ async function rate(page, pid, field, seconds) {
     fs.rmSync(profile, {recursive: true, force: true});
   }
   server.close();
-  console.log(`${windowed ? "windowed" : "headless"} chromium, ${os.cpus().length} cores, medians of ${rounds}:`);
+  console.log(`${windowed ? "windowed" : "headless"} chromium${withoutWebgl ? " without WebGL" : ""}, ` +
+              `${os.cpus().length} cores, medians of ${rounds}:`);
   console.log(`  download: ${(bytes / 1e6).toFixed(2)} MB (${bytes} bytes)`);
   console.log(`  page opened to first title frame: ${median(results.title)} ms`);
   console.log(`  title: ${median(results.titleFps).toFixed(1)} frames/s, CPU ${median(results.titleCpu).toFixed(2)} cores`);

@@ -127,15 +127,20 @@ bool softwareRasteriser();
 // puts on a window without any GL.
 enum class DrawWay { Gl, Es2, Cpu };
 // The way of this process. MORVANDEL_DRAW=gl, es2 or cpu chooses it
-// everywhere. Else the desktop draws on the CPU where its only GL would be a
+// everywhere (Windows draws es2's frames with GL; the browser page takes
+// ?draw=cpu). Else the desktop draws on the CPU where its only GL would be a
 // software rasteriser, told without loading the GL driver where it can be
 // (no GPU device at all; the driver's answer remembered from an earlier
-// launch on the same display and devices), and with GL on a GPU; the
-// headless platform (the tests' and the simulator's pictures) with GL.
-// Known from openWindow on; before it, the way asked for.
+// launch on the same display and devices), and with GL on a GPU; Windows
+// on the CPU where its only GL is "GDI Generic", told the same way (no
+// adapter with a vendor's driver; the answer remembered for the same
+// adapters); the browser with WebGL where it has it, else on the CPU into
+// a 2D canvas; the headless platform (the tests' and the simulator's
+// pictures) with GL. Known from openWindow on; before it, the way asked for.
 DrawWay drawWay();
 // True when the frame is to be drawn with OpenGL ES 2 / WebGL 1 shaders
-// alone: always in the browser, whose contexts have nothing else; on the
+// alone: in the browser whenever it has WebGL, whose contexts have nothing
+// else (and in the simulator under node); on the
 // desktop and headless only when the environment says MORVANDEL_DRAW=es2,
 // so that the two ways of drawing can be compared on one machine.
 bool shaderOnlyContext();
@@ -145,9 +150,11 @@ void swapBuffers();
 // without the GL driver: scaled by the CPU into the window's centred
 // rectangle of its shape, black bars beside it. For a window larger than the
 // picture on a software rasteriser, whose own scaled draw and hand-over of a
-// large frame cost several times this. False where the platform has no such
-// way (headless, Windows, the browser) or the window's image has another
-// layout; nothing was shown then, and the caller presents through GL.
+// large frame cost several times this. Windows puts it on a window without
+// GL through GDI, the browser on its 2D canvas (whose style scales it).
+// False where the platform has no such way (headless, a GL window on
+// Windows or WebGL's canvas) or the window's image has another layout;
+// nothing was shown then, and the caller presents through GL.
 bool presentPicture(const std::uint32_t* bgra, int width, int height);
 // True when presentPicture would show a picture on the window as it is now.
 bool picturesPresentable();

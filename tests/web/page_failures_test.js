@@ -1,7 +1,8 @@
 // What the page says when it cannot start, in Debian's chromium: each time
 // a true reason the player can act on, and nothing that promises what
 // cannot help (no full loading bar, no "reload" when the site lacks a file).
-// - a browser without WebGL, or without WebAssembly, is told which it lacks;
+// - a browser that can draw neither with WebGL nor on a 2D canvas, or one
+//   without WebAssembly, is told which it lacks;
 // - the site without its data (.data) or its program (.wasm);
 // - the page opened as a file;
 // - a browser with JavaScript turned off.
@@ -52,12 +53,19 @@ async function withBrowser(flags, run) {
   let passed = false;
   try {
     passed = await runCases({
-      // Chromium's switch takes WebGL away; WebAssembly goes from the page's
-      // window before its script runs (no switch of this chromium hides it).
-      "without WebGL": () => withBrowser(["--disable-webgl", "--disable-3d-apis"], async page => {
+      // Chromium's switch takes WebGL away, and the 2D context goes from the
+      // page's canvases before its script runs (no switch takes it); so does
+      // WebAssembly (no switch of this chromium hides it).
+      "without WebGL or a 2D canvas": () => withBrowser(["--disable-webgl", "--disable-3d-apis"], async page => {
+        await page.evaluateOnNewDocument(() => {
+          const getContext = HTMLCanvasElement.prototype.getContext;
+          HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+            return kind === "2d" ? null : getContext.call(this, kind, ...rest);
+          };
+        });
         await page.goto(server.url);
         const said = await saidOn(page);
-        assert.ok(said.startsWith("Morvandel needs WebGL"), said);
+        assert.ok(said.startsWith("Morvandel needs WebGL or a 2D canvas"), said);
       }),
       "without WebAssembly": () => withBrowser([], async page => {
         await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });

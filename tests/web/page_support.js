@@ -3,6 +3,8 @@
 // limit sized for a game running at 10 frames a second).
 "use strict";
 
+const assert = require("assert");
+const childProcess = require("child_process");
 const fs = require("fs");
 const http = require("http");
 const path = require("path");
@@ -113,6 +115,56 @@ async function framesPass(page, frames) {
   }), frames);
 }
 
+// The pixels of a PNG file as RGB bytes (ImageMagick, as the other tests use).
+function rgb(pngFile) {
+  return childProcess.execFileSync("convert", [pngFile, "-alpha", "off", "-depth", "8", "rgb:-"],
+                                   {maxBuffer: 1 << 24});
+}
+
+// How close a picture of the title (a PNG file, 640 x 480) is to the native
+// simulator's --shot of it (`nativeSim`, the Linux build's; pictures kept
+// in `work`): shares of pixels within 8 and 3 levels, and the mean
+// difference. The two differ in the backdrop's turning crosses and the
+// HUD's count of frames per second.
+function titleDifference(pngFile, nativeSim, work) {
+  const nativeShot = path.join(work, "native-title.png");
+  if (!fs.existsSync(nativeShot)) {
+    const empty = fs.mkdtempSync(path.join(work, "native-"));
+    childProcess.execFileSync(nativeSim, ["--dir", empty, "--frames", "120", "--shot", `120:${nativeShot}`]);
+  }
+  const a = rgb(pngFile), b = rgb(nativeShot);
+  assert.strictEqual(a.length, 640 * 480 * 3, "a picture of 640 x 480");
+  assert.strictEqual(b.length, a.length);
+  let close = 0, within3 = 0, total = 0;
+  for (let i = 0; i < a.length; i += 3) {
+    const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+    if (d <= 8) ++close;
+    if (d <= 3) ++within3;
+    total += d;
+  }
+  const pixels = a.length / 3;
+  return {close: close / pixels, within3: within3 / pixels, mean: total / pixels,
+          toString() {
+            return `${(100 * this.close).toFixed(2)}% of pixels within 8 levels ` +
+                   `(${(100 * this.within3).toFixed(2)}% within 3), mean difference ${this.mean.toFixed(2)}`;
+          }};
+}
+
+// The page's title, pixel for pixel at 1x, against the native one: nearly
+// every pixel within a few levels, and no large mean.
+async function titleMatchesTheNativeOne(page, nativeSim, work, label = "title") {
+  // Once the title's veil has darkened over its first 60 ticks, the title
+  // stands still but for the crosses and the count.
+  await until(page, "the title's veil", "Module.shown.modeTicks >= 70", kShortLimitMs);
+  // At 1x: the page's largest scale, as F2's WINDOW SCALE sets it.
+  await page.evaluate(() => Module.setScale(1));
+  const pageShot = path.join(work, `page-${label.replace(/[^A-Za-z0-9]+/g, "-")}.png`);
+  await (await page.$("#canvas")).screenshot({path: pageShot});
+  const d = titleDifference(pageShot, nativeSim, work);
+  console.log(`${label}: ${d}`);
+  assert.ok(d.close > 0.97 && d.mean < 2, `the page's ${label} differs from the native one (kept in ${work})`);
+}
+
 // Runs the named cases of `cases` (an object of async functions) in order,
 // each whatever the ones before did; true when every one passed.
 async function runCases(cases) {
@@ -131,4 +183,4 @@ async function runCases(cases) {
 }
 
 module.exports = {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil,
-                  framesPass, runCases, fs, path};
+                  framesPass, runCases, rgb, titleDifference, titleMatchesTheNativeOne, fs, path};

@@ -16,16 +16,10 @@
 
 const assert = require("assert");
 const childProcess = require("child_process");
-const {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil, runCases, fs,
-       path} = require("./page_support");
+const {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil, runCases,
+       titleMatchesTheNativeOne, fs, path} = require("./page_support");
 
 const [site, nativeSim, work] = process.argv.slice(2);
-
-// The pixels of a PNG file as RGB bytes (ImageMagick, as the other tests use).
-function rgb(pngFile) {
-  return childProcess.execFileSync("convert", [pngFile, "-alpha", "off", "-depth", "8", "rgb:-"],
-                                   {maxBuffer: 1 << 24});
-}
 
 function nativeRun(args) {
   return childProcess.execFileSync(nativeSim, args, {maxBuffer: 1 << 28}).toString();
@@ -44,34 +38,7 @@ function storedFile(page, file) {
   }), file);
 }
 
-async function titleMatchesTheNativeShot(page) {
-  // Once the title's veil has darkened over its first 60 ticks, the title
-  // stands still but for the backdrop's turning crosses and the HUD's count
-  // of frames per second.
-  await until(page, "the title's veil", "Module.shown.modeTicks >= 70", kShortLimitMs);
-  // The picture pixel for pixel: at 1x (the page's largest scale, as F2's
-  // WINDOW SCALE sets it).
-  await page.evaluate(() => Module.setScale(1));
-  const pageShot = path.join(work, "page-title.png");
-  await (await page.$("#canvas")).screenshot({path: pageShot});
-  const nativeShot = path.join(work, "native-title.png");
-  const empty = fs.mkdtempSync(path.join(work, "native-"));
-  nativeRun(["--dir", empty, "--frames", "120", "--shot", `120:${nativeShot}`]);
-  const a = rgb(pageShot), b = rgb(nativeShot);
-  assert.strictEqual(a.length, 640 * 480 * 3, "the canvas is 640 x 480 at scale 1");
-  assert.strictEqual(b.length, a.length);
-  // So the two pictures differ there, and only a little: nearly every pixel
-  // within a few levels, and no large mean.
-  let close = 0, total = 0;
-  for (let i = 0; i < a.length; i += 3) {
-    const d = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
-    if (d <= 8) ++close;
-    total += d;
-  }
-  const closeShare = close / (a.length / 3), mean = total / (a.length / 3);
-  console.log(`title: ${(100 * closeShare).toFixed(2)}% of pixels within 8 levels, mean difference ${mean.toFixed(2)}`);
-  assert.ok(closeShare > 0.97 && mean < 2, "the page's title differs from the native one (kept in " + work + ")");
-}
+function titleMatchesTheNativeShot(page) { return titleMatchesTheNativeOne(page, nativeSim, work); }
 
 // GAME START, a few flap actions, then the board fills by itself.
 async function playARun(page) {

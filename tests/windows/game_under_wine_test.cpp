@@ -18,7 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempDir;
+using test::wine::gameEnvironment;
 using test::wine::quoted;
+using test::wine::soundHeard;
 
 // A run left alone lasts about 2000 ticks: 200 s at 10 frames a second.
 constexpr double kRunCeilingSeconds = 600;
@@ -30,34 +32,6 @@ const std::string kShellFolders = "HKCU\\Software\\Microsoft\\Windows\\CurrentVe
 void setAppData(const std::string& windowsFolder) {
   test::runCommand(test::wine::run("reg") + " add " + quoted(kShellFolders) + " /v AppData /t REG_EXPAND_SZ /d " +
                    quoted(windowsFolder) + " /f >/dev/null 2>&1");
-}
-
-// The game's environment: the shared prefix, the Windows program in the
-// place of ./morvandel, and wine's ALSA output into dir/sound/, a WAV file
-// for each stream it opens.
-std::string gameEnvironment(const TempDir& dir) {
-  fs::create_directories(dir.file("sound"));
-  test::writeText(dir.file("alsa.conf"), "pcm.!default { type file; slave.pcm \"null\"; file \"|cat > " +
-                                             dir.file("sound") + "/stream-$$.wav\"; format \"wav\" }\n");
-  const std::string command = "bash " + std::string(MORVANDEL_SOURCE_DIR) + "/tests/windows/wine-run.sh " +
-                              test::wine::windowsPath(test::wine::program("morvandel.exe"));
-  return "MORVANDEL_XVFB_WM=jwm " + test::wine::environment() + " ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" +
-         dir.file("alsa.conf") + " MORVANDEL_GAME_COMMAND=" + quoted(command);
-}
-
-// Whether any captured stream holds a sample louder than `level` (16-bit
-// PCM after the 44-byte header ALSA writes; its sizes stay 0 while it runs).
-bool soundHeard(const TempDir& dir, int level) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir.file("sound"), ec)) {
-    const std::vector<unsigned char> b = test::readFile(entry.path().string());
-    if (b.size() <= 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || b[34] != 16) continue;
-    for (std::size_t at = 44; at + 1 < b.size(); at += 2) {
-      const int sample = static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
-      if (sample > level || sample < -level) return true;
-    }
-  }
-  return false;
 }
 
 std::uintmax_t sizeOf(const std::string& path) {

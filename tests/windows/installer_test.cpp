@@ -27,7 +27,8 @@ std::string startMenuEntry() {
 
 // Every file and folder of the player's profile, but the temporary files
 // (the uninstaller runs as a copy of itself from there) and the game's own
-// saves and settings (which stay when it goes).
+// saves and settings (which stay when it goes) and its note of how it draws
+// (made by any launch, and gone with it).
 std::set<std::string> profileFiles() {
   std::set<std::string> files;
   const std::string root = userFolder();
@@ -35,7 +36,7 @@ std::set<std::string> profileFiles() {
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const std::string path = it->path().string().substr(root.size());
     if (path.rfind("/Temp", 0) == 0 || path.rfind("/AppData/Local/Temp", 0) == 0 ||
-        path.rfind("/AppData/Roaming/Morvandel", 0) == 0) {
+        path.rfind("/AppData/Roaming/Morvandel", 0) == 0 || path.rfind("/AppData/Local/Morvandel", 0) == 0) {
       continue;
     }
     files.insert(path);
@@ -107,6 +108,8 @@ TEST(WindowsInstaller, InstallsSilentlyForTheUserRunsAndUninstallsEveryFile) {
   EXPECT_FALSE(fs::exists(installFolder()));
   EXPECT_FALSE(fs::exists(startMenuEntry()));
   EXPECT_FALSE(uninstallEntryListed());
+  // The game's note of how it draws goes too, whichever launch made it.
+  EXPECT_FALSE(fs::exists(userFolder() + "/AppData/Local/Morvandel"));
   std::string left, gone;
   const std::set<std::string> after = profileFiles();
   for (const std::string& f : after) {

@@ -2,8 +2,13 @@
 // prefix, paths as a Windows program sees them, and runs of its programs.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/game_under_x.h"
 #include "support/test_support.h"
@@ -86,6 +91,66 @@ inline std::string appData() {
   if (name.empty()) runCommand("id -un", &name);
   while (!name.empty() && name.back() == '\n') name.pop_back();
   return prefix() + "/drive_c/users/" + name + "/AppData/Roaming";
+}
+
+
+// The game's environment for test::GameUnderX: the shared prefix, the
+// Windows program in the place of ./morvandel, and wine's ALSA output into
+// dir/sound/, a WAV file for each stream it opens.
+inline std::string gameEnvironment(const TempDir& dir) {
+  std::filesystem::create_directories(dir.file("sound"));
+  test::writeText(dir.file("alsa.conf"), "pcm.!default { type file; slave.pcm \"null\"; file \"|cat > " +
+                                             dir.file("sound") + "/stream-$$.wav\"; format \"wav\" }\n");
+  const std::string command = "bash " + std::string(MORVANDEL_SOURCE_DIR) + "/tests/windows/wine-run.sh " +
+                              windowsPath(program("morvandel.exe"));
+  return "MORVANDEL_XVFB_WM=jwm " + environment() + " ALSA_CONFIG_PATH=/usr/share/alsa/alsa.conf:" +
+         dir.file("alsa.conf") + " MORVANDEL_GAME_COMMAND=" + quoted(command);
+}
+
+// Whether any stream captured in dir/sound/ holds a sample louder than
+// `level` (16-bit PCM after the 44-byte header ALSA writes; its sizes stay
+// 0 while it runs).
+inline bool soundHeard(const TempDir& dir, int level) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("sound"), ec)) {
+    const std::vector<unsigned char> b = test::readFile(entry.path().string());
+    if (b.size() <= 44 || std::memcmp(b.data(), "RIFF", 4) != 0 || b[34] != 16) continue;
+    for (std::size_t at = 44; at + 1 < b.size(); at += 2) {
+      const int sample = static_cast<std::int16_t>(b[at] | b[at + 1] << 8);
+      if (sample > level || sample < -level) return true;
+    }
+  }
+  return false;
+}
+
+// The Unix libraries mapped into the running `exe` (a Windows program's
+// file name) of the shared prefix, one path a line: under wine a Windows
+// process is a Unix one, and a GL driver it loads (Mesa, LLVM) shows
+// there. Empty when no such process runs.
+inline std::string unixLibrariesOf(const std::string& exe) {
+  std::string found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string pid = entry.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    auto contents = [&](const char* name) {
+      std::ifstream in(entry.path() / name, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string environ = contents("environ");
+    if (contents("cmdline").find(exe) == std::string::npos ||
+        environ.find(std::string("WINEPREFIX=") + prefix() + '\0') == std::string::npos) {
+      continue;
+    }
+    std::ifstream maps(entry.path() / "maps");
+    for (std::string line; std::getline(maps, line);) {
+      const std::size_t path = line.find(" /");
+      if (path == std::string::npos || line.find(".so", path) == std::string::npos) continue;
+      const std::string library = line.substr(path + 1);
+      if (found.find(library + "\n") == std::string::npos) found += library + "\n";
+    }
+  }
+  return found;
 }
 
 }  // namespace test::wine

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
+#include "platform/common/remembered_draw_way.h"
 #include "platform/posix/player_home.h"
 
 namespace platform::desktop {
@@ -52,21 +52,11 @@ std::string drawingSetup() {
 std::optional<DrawWay> knownDrawWay(const std::string& devices, const std::string& setup, const std::string& file) {
   const std::string forced = environmentValue("LIBGL_ALWAYS_SOFTWARE");
   if (devices.empty() || (!forced.empty() && forced != "0")) return DrawWay::Cpu;
-  if (file.empty()) return std::nullopt;
-  std::ifstream in(file);
-  std::string kept, way;
-  if (!std::getline(in, kept) || !std::getline(in, way) || kept != setup) return std::nullopt;
-  if (way == "cpu") return DrawWay::Cpu;
-  if (way == "gl") return DrawWay::Gl;
-  return std::nullopt;
+  return rememberedDrawWay(setup, file);
 }
 
 void rememberDrawWay(const std::string& setup, const std::string& file, DrawWay way) {
-  if (file.empty()) return;
-  std::error_code error;
-  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), error);
-  std::ofstream out(file, std::ios::trunc);
-  out << setup << '\n' << (way == DrawWay::Cpu ? "cpu" : "gl") << '\n';
+  keepDrawWay(setup, file, way);
 }
 
 std::string rememberedDrawingFile() {

@@ -1,12 +1,15 @@
 // The browser platform: emscripten's clock, the page's canvas with a WebGL 1
-// context, fullscreen, messages on the page and the preloaded data folder.
-// (Input is web_input.cpp, gamepads web_gamepads.cpp, saves web_saves.cpp;
-// the audio streams are the desktop's OpenAL ones on emscripten's OpenAL.)
+// context (or, without WebGL, its 2D context for the CPU's pictures),
+// fullscreen, messages on the page and the preloaded data folder.
+// (Input is web_input.cpp, gamepads web_gamepads.cpp, saves web_saves.cpp,
+// the 2D canvas web_canvas2d.cpp; the audio streams are the desktop's
+// OpenAL ones on emscripten's OpenAL.)
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
 
+#include "platform/common/draw_way.h"
 #include "platform/gl_functions.h"
 #include "platform/platform.h"
 #include "platform/web.h"
@@ -67,23 +70,34 @@ EM_BOOL onFullscreenChange(int, const EmscriptenFullscreenChangeEvent* e, void*)
 
 // Multisampled, as on the desktop, except on a software rasteriser, where
 // the samples would cost the frame rate (a fifth of it in SwiftShader).
+// Without WebGL (or with MORVANDEL_DRAW=cpu, which the page's ?draw=cpu
+// sets) the CPU draws and the 2D context shows its pictures: a canvas
+// takes one kind of context for good, so WebGL is not tried first then.
 bool openWindow(const WindowRequest& request, std::string& error) {
   WebState& s = webState();
   s.clientWidth = request.clientWidth;
   s.clientHeight = request.clientHeight;
   emscripten_set_canvas_element_size("#canvas", request.clientWidth, request.clientHeight);
-  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = createContext(true);
-  s.software = context > 0 && contextIsSoftware() != 0;
-  s.multisampled = context > 0 && !s.software;
-  if (s.software) {
-    emscripten_webgl_destroy_context(context);
-    context = createContext(false);
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  if (askedDrawWay() != DrawWay::Cpu) {
+    context = createContext(true);
+    s.software = context > 0 && contextIsSoftware() != 0;
+    s.multisampled = context > 0 && !s.software;
+    if (s.software) {
+      emscripten_webgl_destroy_context(context);
+      context = createContext(false);
+    }
   }
-  if (context <= 0) {
-    error = "this browser cannot draw with WebGL";
+  if (context > 0) {
+    s.context = context;
+    decideDrawWay(DrawWay::Es2);
+  } else if (openCanvas2d(request.clientWidth, request.clientHeight)) {
+    s.canvas2d = true;
+    decideDrawWay(DrawWay::Cpu);
+  } else {
+    error = "this browser can draw neither with WebGL nor on a 2D canvas";
     return false;
   }
-  s.context = context;
   listenForInput();
   emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, onFullscreenChange);
   return true;
@@ -94,15 +108,12 @@ int windowSamples() { return webState().context && webState().multisampled ? 4 :
 // backdrop's crosses) is for llvmpipe's tiles; through the browser it only
 // adds calls.
 bool softwareRasteriser() { return false; }
-bool shaderOnlyContext() { return true; }
+// WebGL's contexts have nothing else; without one the CPU draws.
+bool shaderOnlyContext() { return webState().context != 0; }
 // The canvas is drawn at its own size: nothing looks GL functions up.
 void* glFunction(const char*) { return nullptr; }
 // The browser shows the picture when the frame function returns.
 void swapBuffers() {}
-// The browser composes the canvas itself, at any size.
-bool presentPicture(const std::uint32_t*, int, int) { return false; }
-bool picturesPresentable() { return false; }
-std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
 
 // No second context here.
 SideContext::SideContext() = default;
@@ -112,21 +123,22 @@ void closeWindow() {
   WebState& s = webState();
   if (s.context) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(s.context));
   s.context = 0;
+  s.canvas2d = false;
 }
 
 // The page shows the picture as large as the browser's window allows, up
 // to `scale` times its size.
 bool setWindowScale(int scale) {
-  if (!webState().context) return false;
+  if (!webState().open()) return false;
   EM_ASM({ if (Module.setScale) Module.setScale($0); }, scale);
   webState().scale = scale;
   return true;
 }
 // The largest scale the player allows: the page fits the picture below it.
-int windowScale() { return webState().context ? webState().scale : 0; }
+int windowScale() { return webState().open() ? webState().scale : 0; }
 
 bool setFullscreen(bool on) {
-  if (!webState().context) return false;
+  if (!webState().open()) return false;
   if (!on) return emscripten_exit_fullscreen() == EMSCRIPTEN_RESULT_SUCCESS;
   EmscriptenFullscreenStrategy strategy{};
   strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
@@ -140,7 +152,7 @@ bool setFullscreen(bool on) {
 
 // The canvas keeps the picture's own size; the page scales it whole.
 bool drawableSize(int& width, int& height) {
-  if (!webState().context) return false;
+  if (!webState().open()) return false;
   width = webState().clientWidth;
   height = webState().clientHeight;
   return true;

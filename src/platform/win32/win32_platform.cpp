@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/common/draw_way.h"
 #include "platform/common/executable_folder.h"
 #include "platform/common/gl_window.h"
+#include "platform/common/remembered_draw_way.h"
 #include "platform/event_queue.h"
 #include "platform/key_names.h"
 #include "platform/platform.h"
 #include "platform/view_fit.h"
+#include "platform/win32/draw_way_probe.h"
 #include "platform/win32/gamepads.h"
 #include "platform/win32_common/wide.h"
 #include "platform/win32_common/window_messages.h"
@@ -116,7 +119,8 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(window, &paint);
-      swapGlWindow();  // the last frame again
+      swapGlWindow();  // the last frame again (a picture window's comes with the next frame)
+      win32::glWindowExposed();
       EndPaint(window, &paint);
       return true;
     }
@@ -254,20 +258,60 @@ int& shownScale() {
   return scale;
 }
 
+namespace {
+
+// Whether a window whose only GL is a software rasteriser other than GDI
+// Generic (Mesa's llvmpipe, through wine or Mesa's opengl32) draws on the
+// CPU unasked; as the desktop decides for the same rasterisers.
+constexpr bool kCpuOverSoftwareGl = false;
+
+// The window of the way asked for (MORVANDEL_DRAW=gl or cpu; es2 draws
+// with GL, which is all this GL library has) or known; where neither tells,
+// the GL window is opened and its driver asked, and one whose renderer
+// the CPU outdraws is opened again without GL.
+bool openWindowOfItsWay(const WindowRequest& request, std::string& error) {
+  std::optional<DrawWay> way = askedDrawWay();
+  if (way == DrawWay::Es2) way = DrawWay::Gl;
+  const std::string adapters = way ? std::string() : win32::displayAdapters();
+  const std::string remembered = way ? std::string() : win32::rememberedDrawingFile();
+  if (!way) way = win32::knownDrawWay(adapters, remembered);
+  if (way == DrawWay::Cpu) {
+    decideDrawWay(DrawWay::Cpu);
+    return openPictureWindow(request, error);
+  }
+  if (!openGlWindow(request, true, error)) return false;
+  if (way) {
+    decideDrawWay(*way);
+    return true;
+  }
+  const DrawWay answer = wayForRenderer(win32::glWindowRenderer(), kCpuOverSoftwareGl);
+  win32::rememberDrawWay(adapters, remembered, answer);
+  decideDrawWay(answer);
+  if (answer == DrawWay::Gl) return true;
+  closeGlWindow();
+  return openPictureWindow(request, error);
+}
+
+}  // namespace
+
 bool openWindow(const WindowRequest& wanted, std::string& error) {
   win32::setMessageHandler(handleMessage);
   const WindowRequest request = fittedToTheScreen(wanted);
-  if (!openGlWindow(request, true, error)) return false;
+  if (!openWindowOfItsWay(request, error)) return false;
   shownScale() = request.scale < 1 ? 1 : request.scale;
   return true;
 }
 int windowSamples() { return glWindowSamples(); }
 bool softwareRasteriser() { return glWindowSoftware(); }
 void swapBuffers() { swapGlWindow(); }
-// Not yet: the picture on a larger window goes through WGL.
-bool presentPicture(const std::uint32_t*, int, int) { return false; }
-bool picturesPresentable() { return false; }
-std::uint32_t* windowImageFor(int, int, int&) { return nullptr; }
+// A picture window's, through GDI at any size; a GL window takes none.
+bool presentPicture(const std::uint32_t* bgra, int width, int height) {
+  return presentGlWindowPicture(bgra, width, height);
+}
+bool picturesPresentable() { return glWindowTakesPictures(); }
+std::uint32_t* windowImageFor(int width, int height, int& rowPixels) {
+  return glWindowImageFor(width, height, rowPixels);
+}
 void closeWindow() {
   closeGlWindow();
   shownScale() = 0;

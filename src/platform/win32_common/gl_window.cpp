@@ -7,11 +7,12 @@
 #include <GL/wglext.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
+#include "platform/common/remembered_draw_way.h"
 #include "platform/gl_functions.h"
 #include "platform/view_fit.h"
+#include "platform/win32_common/picture_blit.h"
 #include "platform/win32_common/wide.h"
 #include "platform/win32_common/window_messages.h"
 
@@ -31,7 +32,8 @@ constexpr wchar_t kProbeClassName[] = L"Dummy";
 struct WindowState {
   HWND window = nullptr;      // null while none is open
   HDC dc = nullptr;           // the window's own device context, kept while it lives
-  HGLRC context = nullptr;    // current on the game thread while the window lives
+  HGLRC context = nullptr;    // current on the game thread while the window lives; null for a picture window
+  std::string renderer;       // the context's GL_RENDERER; empty without one
   HICON icon = nullptr;       // the window's icon made from the request's pixels, or null
   int samples = 0;            // samples per pixel of the format chosen (0: not multisampled)
   bool software = false;      // the context draws on the CPU
@@ -39,6 +41,7 @@ struct WindowState {
   int clientHeight = 0;       // pixels
   bool fullscreen = false;    // borderless over its monitor now
   RECT windowedRect{};        // screen pixels: the outer rectangle before fullscreen
+  PictureBlit blit;           // a picture window's way of putting pictures on it
   win32::MessageHandler handler = nullptr;  // the twin's message hook, or null
 };
 
@@ -67,14 +70,12 @@ PIXELFORMATDESCRIPTOR pixelFormat() {
   return pfd;
 }
 
-bool softwareRenderer() {
+std::string rendererName() {
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!renderer) return false;
-  for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "GDI Generic"}) {
-    if (std::strstr(renderer, name)) return true;
-  }
-  return false;
+  return renderer ? renderer : "";
 }
+
+bool softwareRenderer() { return softwareRendererName(rendererName()); }
 
 struct FormatChoice {
   int format = 0;   // the pixel format index; 0: none found through the extension
@@ -237,16 +238,17 @@ std::string lastError(const char* what) {
 
 }  // namespace
 
-bool openGlWindow(const WindowRequest& request, bool visible, std::string& error) {
+namespace {
+
+// The game window of the request's size, hidden, with its device context
+// and icon; false (nothing left open) when the system gives none.
+bool createGameWindow(const WindowRequest& request, bool visible, std::string& error) {
   WindowState& s = state();
-  if (s.window) return true;
   becomeDpiAware();
   if (!registerWindowClass()) {
     error = lastError("RegisterClassExW");
     return false;
   }
-  const bool realTime = visible || request.realTime;
-  const FormatChoice choice = chooseThroughProbe(instanceHandle(), realTime);
   const int scale = std::max(1, request.scale);
   const std::wstring title = win32::widen(request.title ? request.title : "");
   const SIZE outer = outerSize(request.clientWidth * scale, request.clientHeight * scale);
@@ -263,6 +265,33 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
     SetWindowPos(s.window, nullptr, 0, 0, scaled.cx, scaled.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   s.dc = GetDC(s.window);
+  s.clientWidth = request.clientWidth;
+  s.clientHeight = request.clientHeight;
+  s.icon = iconFromRgba(request.iconRgba);
+  if (s.icon) {
+    SendMessageW(s.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.icon));
+    SendMessageW(s.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.icon));
+  }
+  return true;
+}
+
+void showGameWindow(const WindowRequest& request) {
+  WindowState& s = state();
+  if (request.fullscreen) setGlWindowFullscreen(true);
+  ShowWindow(s.window, SW_SHOW);
+  SetForegroundWindow(s.window);
+  UpdateWindow(s.window);
+}
+
+}  // namespace
+
+bool openGlWindow(const WindowRequest& request, bool visible, std::string& error) {
+  WindowState& s = state();
+  if (s.window) return true;
+  const bool realTime = visible || request.realTime;
+  becomeDpiAware();
+  const FormatChoice choice = chooseThroughProbe(instanceHandle(), realTime);
+  if (!createGameWindow(request, visible, error)) return false;
   const PIXELFORMATDESCRIPTOR pfd = pixelFormat();
   const int format = choice.format ? choice.format : ChoosePixelFormat(s.dc, &pfd);
   if (format == 0 || !SetPixelFormat(s.dc, format, &pfd) || !(s.context = wglCreateContext(s.dc)) ||
@@ -272,14 +301,8 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
     return false;
   }
   s.samples = choice.format ? choice.samples : 0;
-  s.software = softwareRenderer();
-  s.clientWidth = request.clientWidth;
-  s.clientHeight = request.clientHeight;
-  s.icon = iconFromRgba(request.iconRgba);
-  if (s.icon) {
-    SendMessageW(s.window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(s.icon));
-    SendMessageW(s.window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(s.icon));
-  }
+  s.renderer = rendererName();
+  s.software = softwareRendererName(s.renderer);
   // Swaps must not wait for the display: the main loop sets the pace.
   if (auto swapInterval = reinterpret_cast<PFNWGLSWAPINTERVALEXTPROC>(
           reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT")))) {
@@ -287,14 +310,34 @@ bool openGlWindow(const WindowRequest& request, bool visible, std::string& error
   }
   glEnable(GL_MULTISAMPLE);
   glClearColor(1, 1, 1, 1);
-  if (visible) {
-    if (request.fullscreen) setGlWindowFullscreen(true);
-    ShowWindow(s.window, SW_SHOW);
-    SetForegroundWindow(s.window);
-    UpdateWindow(s.window);
-  }
+  if (visible) showGameWindow(request);
   return true;
 }
+
+// No pixel format is set and no WGL call made: opengl32 never reaches a
+// driver.
+bool openPictureWindow(const WindowRequest& request, std::string& error) {
+  WindowState& s = state();
+  if (s.window) return true;
+  if (!createGameWindow(request, true, error)) return false;
+  s.blit = PictureBlit{};
+  showGameWindow(request);
+  return true;
+}
+
+bool presentGlWindowPicture(const std::uint32_t* bgra, int width, int height) {
+  WindowState& s = state();
+  if (!s.window || s.context || !s.dc) return false;
+  int areaWidth = 0, areaHeight = 0;
+  glWindowDrawableSize(areaWidth, areaHeight);
+  return s.blit.show(s.dc, bgra, width, height, areaWidth, areaHeight);
+}
+
+bool glWindowTakesPictures() { return state().window && !state().context; }
+
+// GDI copies the picture from memory of the program's own: there is no
+// window image to draw into.
+std::uint32_t* glWindowImageFor(int, int, int&) { return nullptr; }
 
 bool openOffscreenGlWindow(const WindowRequest& request, std::string& error) {
   return openGlWindow(request, false, error);
@@ -317,7 +360,7 @@ int glWindowSamples() { return state().samples; }
 bool glWindowSoftware() { return state().software; }
 
 void swapGlWindow() {
-  if (state().dc) SwapBuffers(state().dc);
+  if (state().dc && state().context) SwapBuffers(state().dc);
 }
 
 bool setGlWindowFullscreen(bool on) {
@@ -408,6 +451,8 @@ void setMessageHandler(MessageHandler handler) { state().handler = handler; }
 HWND glWindowHandle() { return state().window; }
 bool glWindowFullscreen() { return state().fullscreen; }
 SIZE glWindowPictureSize() { return {state().clientWidth, state().clientHeight}; }
+const std::string& glWindowRenderer() { return state().renderer; }
+void glWindowExposed() { state().blit.barsLost(); }
 
 }  // namespace win32
 }  // namespace platform

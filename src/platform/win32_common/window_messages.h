@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace platform::win32 {
 
 // Handles one message of the game window; true when handled, with the
@@ -22,5 +24,12 @@ bool glWindowFullscreen();
 // The picture's size in pixels (the request's client area, the window's at
 // scale 1); 0 x 0 without a window.
 SIZE glWindowPictureSize();
+
+// The GL context's renderer (GL_RENDERER); empty for a window without GL.
+const std::string& glWindowRenderer();
+
+// The window's pixels were lost (WM_PAINT): a picture window paints its
+// bars again with the next picture.
+void glWindowExposed();
 
 }  // namespace platform::win32

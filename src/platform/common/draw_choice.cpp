@@ -1,3 +1,5 @@
+// The process's way of drawing, the same for every platform that decides
+// one (each says whether that means shaders alone: shaderOnlyContext).
 #include <cstdlib>
 #include <cstring>
 
@@ -28,7 +30,5 @@ DrawWay drawWay() {
   if (decided()) return *decided();
   return askedDrawWay().value_or(DrawWay::Gl);
 }
-
-bool shaderOnlyContext() { return drawWay() == DrawWay::Es2; }
 
 }  // namespace platform
