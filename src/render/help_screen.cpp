@@ -80,8 +80,12 @@ class HelpPicture {
 }  // namespace
 
 void Renderer::drawGround() const {
-  draw().color(kGround[0], kGround[1], kGround[2], 1);
+  // Unblended: a blend at full alpha may still round by what lies under it.
+  DrawStream& gl = draw();
+  gl.disable(GL_BLEND);
+  gl.color(kGround[0], kGround[1], kGround[2], 1);
   drawBox(-1, 0.75f, 1, -0.75f);
+  gl.enable(GL_BLEND);
 }
 
 void Renderer::drawHelp(const FrameGuide& guide) const {
