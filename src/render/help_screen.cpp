@@ -3,6 +3,8 @@
 // from the panel sheet and the renderer's own meshes.
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "render/draw_stream.h"
 #include "render/help_screen_pages.h"
 #include "render/renderer.h"
@@ -30,10 +32,6 @@ constexpr int kBomb = 8;
 float lineTop(int line) {
   return static_cast<float>(kHelpFirstTop - static_cast<double>(kHelpLineStep) * line);
 }
-
-}  // namespace
-
-namespace {
 
 // Draws on the stream with texturing and both arrays on.
 class HelpPicture {
@@ -92,7 +90,8 @@ void Renderer::drawHelp(const FrameGuide& guide) const {
   DrawStream& gl = draw();
   drawGround();
 
-  const HelpPage page = helpPage(guide.helpPage, guide.keys);
+  const int shown = std::clamp(guide.helpPage, 0, kHelpPages - 1);
+  const HelpPage page = helpPage(shown, guide.keys);
   gl.color(1, 1, 1, 1);
   drawText(gl, "HOW TO PLAY", 11, 0, 0.67f, 0.07f, 0.07f, fontTexture, true);
   gl.color(1.0f, 0.85f, 0.3f, 1);
@@ -113,8 +112,8 @@ void Renderer::drawHelp(const FrameGuide& guide) const {
   // The picture of the page's pieces, across the band under its title.
   const HelpPicture picture(gl, panelTexture);
   const float below = kPictureTop - kTile;  // the top edge of the row under the top row
-  switch (page.title[0]) {
-    case '1': {
+  switch (shown) {
+    case 0: {
       // The lift with a block rising, the top row with a block sliding over
       // shut flaps, and three of a kind touching in the columns.
       picture.box(-0.62f, kPictureTop, kTile, kTile * 2.6f, 0.3f, 0.3f, 0.3f, 0.8f);
@@ -127,7 +126,7 @@ void Renderer::drawHelp(const FrameGuide& guide) const {
       picture.strip(kCell, 0.2f + 2 * kTile, kPictureTop);
       break;
     }
-    case '2': {
+    case 1: {
       // Held: the flaps shut and the block waits on top. Let go: the flaps
       // hang open and the block drops into the column.
       picture.topRow(-0.5f, 3, true);
@@ -139,7 +138,7 @@ void Renderer::drawHelp(const FrameGuide& guide) const {
                true);
       break;
     }
-    case '3': {
+    case 2: {
       // Three of a kind, a chain's count with its time bar, a bomb.
       for (int k = 0; k < 3; ++k) picture.strip(kFirstKind + 1, -0.7f + kTile * static_cast<float>(k), below);
       drawText(gl, " 2 CHAIN", 8, -0.12f, kPictureTop - 0.02f, 0.05f, 0.05f, fontTextureSharp, false);
