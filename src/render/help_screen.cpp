@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "render/draw_stream.h"
 #include "render/help_screen_pages.h"
+#include "render/stream/draw_stream.h"
 #include "render/renderer.h"
 #include "render/text.h"
 

@@ -2,7 +2,7 @@
 // record and the way back at GAME OVER, the mute sign.
 #include <GL/gl.h>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/overlay_layout.h"
 #include "render/renderer.h"
 #include "render/text.h"
