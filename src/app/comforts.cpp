@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/key_choice.h"
 #include "platform/audio.h"
 
 Comforts::Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder)
@@ -30,6 +31,11 @@ void Comforts::applyVolumes() const {
 bool Comforts::applyKey(int which) { return input_.bind(static_cast<BoundKey>(which), settings_.keys[which]); }
 
 void Comforts::showHelp(Game& game, bool shown) {
+  if (shown && !help_) {
+    helpPage_ = 0;
+    // Keys already held when it opens turn no page.
+    helpKeysBefore_ = static_cast<KeyMask>(~KeyMask{0});
+  }
   help_ = shown;
   if (shown) showOptions(game, false);
   if (shown && game.mode == GameMode::Play && !paused_) setPaused(true);
@@ -120,12 +126,72 @@ void Comforts::command(Game& game, PlayerCommand command) {
   }
 }
 
+namespace {
+
+// The slots of the action, whatever keys or buttons the player holds for it.
+constexpr KeyMask kActionSlots =
+    static_cast<KeyMask>(keyBit(KeySpace) | keyBit(KeyZ) | keyBit(KeyEnter) | keyBit(KeyMouse));
+constexpr KeyMask kBackSlots = static_cast<KeyMask>(keyBit(KeyLeft) | keyBit(KeyUp));
+constexpr KeyMask kOnSlots = static_cast<KeyMask>(keyBit(KeyRight) | keyBit(KeyDown));
+
+// A run's first ticks, while "START" shows.
+constexpr int kStartMessageTicks = 120;
+
+}  // namespace
+
+void Comforts::turnHelpPage(KeyMask keys) {
+  const KeyMask pressed = static_cast<KeyMask>(keys & ~helpKeysBefore_);
+  helpKeysBefore_ = keys;
+  if (pressed & kBackSlots) {
+    helpPage_ = helpPage_ > 0 ? helpPage_ - 1 : 0;
+  } else if (pressed & kOnSlots) {
+    helpPage_ = helpPage_ + 1 < kHelpPages ? helpPage_ + 1 : helpPage_;
+  } else if (pressed & kActionSlots) {
+    if (helpPage_ + 1 < kHelpPages) {
+      ++helpPage_;
+    } else {
+      help_ = false;
+      holdAction_ = true;
+    }
+  }
+}
+
+FrameGuide Comforts::guide(const Session& session) const {
+  const Game& game = session.game();
+  FrameGuide g;
+  const bool liveStart = game.mode == GameMode::Play && game.replaying == 0 && game.playTicks < kStartMessageTicks;
+  g.teach = !settings_.taught && (game.mode == GameMode::Title || liveStart);
+  if (game.mode == GameMode::GameOver) {
+    g.recordRank = session.finishedRunRank();
+    g.titleKeyShown = true;
+  }
+  g.muted = settings_.muted;
+  g.helpPage = helpPage_;
+  for (int i = 0; i < kBoundKeyCount; ++i) {
+    copyShownName(shownBoundKey(static_cast<BoundKey>(i), settings_.keys[i]), g.keys[i], sizeof g.keys[i]);
+  }
+  return g;
+}
+
+void Comforts::learnFrom(const Session& session) {
+  if (session.runsFinished() == runsSeen_) return;
+  runsSeen_ = session.runsFinished();
+  if (settings_.taught || session.game().score <= 0) return;
+  settings_.taught = true;
+  remember();
+}
+
 bool Comforts::frameStep(Session& session, const TickCommand& command, int framesPerSecond) {
   const KeyMask escape = keyBit(KeyEscape);
   TickCommand given = command;
   if (holdEscape_) {
     holdEscape_ = (given.keys & escape) != 0;
     given.keys = static_cast<KeyMask>(given.keys & ~escape);
+  }
+  if (help_) turnHelpPage(given.keys);
+  if (holdAction_) {
+    holdAction_ = (given.keys & kActionSlots) != 0;
+    given.keys = static_cast<KeyMask>(given.keys & ~kActionSlots);
   }
   if (help_ && (given.keys & escape)) {
     help_ = false;
@@ -135,8 +201,12 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
   if (paused_ && (given.keys & escape)) setPaused(false);
   // The options close on Esc's press event (keyPressed), not here.
   const bool ticked = !paused_ && !help_ && !options_;
-  if (ticked) session.runFrame(given);
+  if (ticked) {
+    session.runFrame(given);
+    learnFrom(session);
+  }
   Frame frame = session.frame();
+  frame.guide = guide(session);
   frame.framesPerSecond = framesPerSecond;
   frame.paused = paused_;
   frame.help = help_;

@@ -41,15 +41,24 @@ class Comforts {
   // ticks then take it as always (back to the title on release). With the
   // help or the options up no tick runs in any mode; Esc closes them (a run
   // stays paused) and reaches the game only once let go and pressed again.
-  // Returns whether ticks ran.
+  // On the help, a press of an arrow turns the page back (Left, Up) or on
+  // (Right, Down), and the action turns it on, closing it after the last
+  // (the action then reaches the game only once let go). Until a live run
+  // that scored has ended, the title and START teach the action; that run
+  // is remembered as learnt. Returns whether ticks ran.
   bool frameStep(Session& session, const TickCommand& command, int framesPerSecond);
 
   // Writes the settings if they differ from what the file holds; a failure
   // is one line on stderr and nothing else.
   void remember();
 
+  // What the window tells beside the game's picture of `session` now (the
+  // frame step draws it).
+  FrameGuide guide(const Session& session) const;
+
   bool paused() const { return paused_; }
   bool helpShown() const { return help_; }
+  int helpPage() const { return helpPage_; }
   bool optionsShown() const { return options_; }
   const Settings& settings() const { return settings_; }
   // The input policy, whose keys the settings and the options bind.
@@ -61,6 +70,11 @@ class Comforts {
   void showHelp(Game& game, bool shown);
   void showOptions(Game& game, bool shown);
   void applyVolumes() const;
+  // The help's page turned by this frame's presses of `keys` (held slots);
+  // the action on the last page closes the help.
+  void turnHelpPage(KeyMask keys);
+  // A live run that ended with points teaches once and for all.
+  void learnFrom(const Session& session);
   // Binds the key of `which`; false (the game's own key kept) for a name
   // no key can be given.
   bool applyKey(int which);
@@ -75,4 +89,8 @@ class Comforts {
   bool options_ = false;     // the options are up
   OptionsMenu menu_;
   bool holdEscape_ = false;  // Esc closed the help or the options and is not yet let go
+  int helpPage_ = 0;         // the help's page, 0..kHelpPages-1
+  KeyMask helpKeysBefore_ = 0;  // the slots held at the help's last frame
+  bool holdAction_ = false;  // the action closed the help and is not yet let go
+  int runsSeen_ = 0;         // the session's finished runs already learnt from
 };

@@ -14,6 +14,9 @@ constexpr const char* kKeptNames[] = {"P", "M", "F1", "F2", "F11", "Escape"};
 // '\0' for those that have none.
 constexpr char kLatin1Letters[] = "AAAAAAACEEEEIIIIDNOOOOO\0OUUUUYTSAAAAAAACEEEEIIIIDNOOOOO\0OUUUUYTY";
 
+// What each bound key's row shows when the game's own key holds.
+constexpr const char* kOwnKeyNames[kBoundKeyCount] = {"SPACE", "LEFT", "UP", "RIGHT", "DOWN", "CTRL"};
+
 }  // namespace
 
 bool keptKeyName(const std::string& name) {
@@ -52,4 +55,15 @@ std::string shownKeyName(const std::string& name) {
   char code[12];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
   return code;
+}
+
+std::string shownBoundKey(BoundKey which, const std::string& chosen) {
+  return bindableKeyName(chosen) ? shownKeyName(chosen) : std::string(kOwnKeyNames[static_cast<int>(which)]);
+}
+
+void copyShownName(const std::string& shown, char* out, std::size_t size) {
+  if (size == 0) return;
+  std::size_t n = 0;
+  for (; n < shown.size() && n + 1 < size; ++n) out[n] = shown[n];
+  out[n] = '\0';
 }

@@ -2,7 +2,10 @@
 // The names are the platforms' one vocabulary (platform/key_names.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "app/settings.h"
 
 // True for the keys the player's commands and the menus keep for
 // themselves, which none of the game's keys may be: P, M, F1, F2, F11 and
@@ -23,3 +26,12 @@ bool keyNameText(const std::string& text);
 // upper case, an accented Latin letter as its plain letter ("ù" as "U"),
 // any other character as its code point ("U+0416").
 std::string shownKeyName(const std::string& name);
+
+// What the screens call BoundKey `which` when `chosen` (a settings key name)
+// is its key: the chosen key's shown name, or the game's own key ("SPACE",
+// "LEFT", ..., "CTRL") for an empty name or one no key can be given.
+std::string shownBoundKey(BoundKey which, const std::string& chosen);
+
+// Copies `shown` into a frame's name field of `size` bytes, cut to fit, with
+// its terminator.
+void copyShownName(const std::string& shown, char* out, std::size_t size);

@@ -12,16 +12,6 @@ constexpr int kScaleRow = 2;
 constexpr int kFullscreenRow = 3;
 constexpr int kFirstKeyRow = 4;
 
-// What each key row shows when the game's own key holds.
-constexpr const char* kOwnKeyNames[kBoundKeyCount] = {"SPACE", "LEFT", "UP", "RIGHT", "DOWN", "CTRL"};
-
-void copyName(const std::string& name, char (&out)[kOptionKeyName]) {
-  const std::string shown = shownKeyName(name);
-  std::size_t n = 0;
-  for (; n < shown.size() && n + 1 < kOptionKeyName; ++n) out[n] = shown[n];
-  out[n] = '\0';
-}
-
 }  // namespace
 
 void OptionsMenu::open() {
@@ -87,8 +77,7 @@ FrameOptions OptionsMenu::frame(const Settings& settings, int windowScale) const
   f.scale = windowScale;
   f.fullscreen = settings.fullscreen;
   for (int i = 0; i < kBoundKeyCount; ++i) {
-    const std::string& chosen = settings.keys[i];
-    copyName(bindableKeyName(chosen) ? chosen : std::string(kOwnKeyNames[i]), f.keys[i]);
+    copyShownName(shownBoundKey(static_cast<BoundKey>(i), settings.keys[i]), f.keys[i], sizeof f.keys[i]);
   }
   return f;
 }

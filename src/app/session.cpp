@@ -54,7 +54,15 @@ void Session::act(const TickOutput& out) {
   if (sounds_) {
     for (SoundEffectId id : out.effects) sounds_->play(id, 1.0f);
   }
-  if (out.runFinished) lastRunSaved_ = recordFinishedRun(*game_, out.finishedRun);
+  if (game_->mode == GameMode::Play) finishedRunRank_ = -1;
+  if (out.runFinished) {
+    lastRunSaved_ = recordFinishedRun(*game_, out.finishedRun);
+    ++runsFinished_;
+    // A run without points is in the table but sets no record.
+    const bool inTable = lastRunSaved_ && out.finishedRun.score > 0 && game_->newRank >= 0 &&
+                         game_->newRank < kScoreFileEntries;
+    finishedRunRank_ = inTable ? game_->newRank : -1;
+  }
   if (out.replayWanted) loadReplay(*game_);
 }
 

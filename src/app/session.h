@@ -63,6 +63,12 @@ class Session {
   // False when the last finished run could not be written to "score.dat" or
   // "replay.dat"; true before any run finished.
   bool lastRunSaved() const { return lastRunSaved_; }
+  // Live runs finished (and put to the saves) since the session began.
+  int runsFinished() const { return runsFinished_; }
+  // The place (0 first) the last finished live run took in the saved
+  // hiscore table; -1 when it entered none, scored nothing, was not saved,
+  // or a run or a replay has started since.
+  int finishedRunRank() const { return finishedRunRank_; }
 
  private:
   void act(const TickOutput& out);
@@ -75,4 +81,6 @@ class Session {
   // The last level-up of the last frame run, None without one.
   LevelUpEvent levelUp_ = LevelUpEvent::None;
   bool lastRunSaved_ = true;
+  int runsFinished_ = 0;
+  int finishedRunRank_ = -1;
 };

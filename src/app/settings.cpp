@@ -57,6 +57,9 @@ bool parseLine(const std::string& raw, Settings& settings) {
   } else if (name == "fullscreen" || name == "mute") {
     if (!parseBounded(value, 0, 1, n)) return false;
     (name == "mute" ? settings.muted : settings.fullscreen) = n == 1;
+  } else if (name == "taught") {
+    if (!parseBounded(value, 0, 1, n)) return false;
+    settings.taught = n == 1;
   } else if (name == "music_volume" || name == "effects_volume") {
     if (!parseBounded(value, 0, kMaxVolume, n)) return false;
     (name == "music_volume" ? settings.musicVolume : settings.effectsVolume) = n;
@@ -106,6 +109,8 @@ std::string settingsText(const Settings& settings) {
                      "music_volume=" + std::to_string(settings.musicVolume) + "\n" +
                      "effects_volume=" + std::to_string(settings.effectsVolume) + "\n";
   for (int i = 0; i < kBoundKeyCount; ++i) text += std::string(kBoundKeyNames[i]) + "=" + settings.keys[i] + "\n";
+  // Only once learnt: a file from before knows nothing of it.
+  if (settings.taught) text += "taught=1\n";
   return text;
 }
 

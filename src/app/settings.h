@@ -38,6 +38,9 @@ struct Settings {
   // Ctrl).
   // Replays record key slots, so a run plays back whatever keys played it.
   std::string keys[kBoundKeyCount];
+  // The player has finished a run that scored: the title and START no
+  // longer show how to play.
+  bool taught = false;
 };
 
 inline bool operator==(const Settings& a, const Settings& b) {
@@ -45,13 +48,13 @@ inline bool operator==(const Settings& a, const Settings& b) {
     if (a.keys[i] != b.keys[i]) return false;
   }
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.muted == b.muted &&
-         a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume;
+         a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.taught == b.taught;
 }
 inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }
 
 // The settings a file's text gives. Lines are "name=value" (spaces around
 // either allowed), blank, a comment ("#" or ";") or a "[section]". Known
-// names: "scale" (1 to 4), "fullscreen" and "mute" (0 or 1), "music_volume"
+// names: "scale" (1 to 4), "fullscreen", "mute" and "taught" (0 or 1), "music_volume"
 // and "effects_volume" (0 to 10), and the key names "key_action",
 // "key_left", "key_up", "key_right", "key_down", "key_fast_forward" (up to
 // 32 bytes of UTF-8 text, not a name the commands keep (keyNameText); empty

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kScoreFileEntries = 10;
 constexpr std::size_t kRecordBytes = 8;
 // A replay holds at most one event per tick; 2^23 events are over 38 hours
 // of a key change every tick. Records beyond them are ignored, so that no

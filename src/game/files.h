@@ -6,6 +6,9 @@
 
 #include "game/game.h"
 
+// The rows "score.dat" keeps, best first: a run placed below them is in no table.
+constexpr int kScoreFileEntries = 10;
+
 // The file a save could not write, and why (the system's words).
 struct SaveFailure {
   std::string file;    // full path

@@ -37,6 +37,29 @@ struct FrameOptions {
   char keys[6][kOptionKeyName] = {};
 };
 
+// The number of pages of the "how to play" screen (F1): the aim, the
+// controls, scoring and chains, heat and game over.
+constexpr int kHelpPages = 4;
+
+// What the player's window tells beside the game's own picture: the
+// prompts, the record, the help's page and the keys they name. The window's
+// comforts fill it; a frame of the simulator (its --shot pictures) has none.
+struct FrameGuide {
+  // The first-run prompt (hold to keep the blocks up, let go to drop them)
+  // stands under the board on the title and at START.
+  bool teach = false;
+  // GAME OVER: the finished run's place in the hiscore table (0 first), -1
+  // when it entered none.
+  int recordRank = -1;
+  // GAME OVER says which key returns to the title.
+  bool titleKeyShown = false;
+  bool muted = false;  // the mute sign stands in the corner
+  int helpPage = 0;    // the help's page shown, 0..kHelpPages-1
+  // Upper-case shown names of the keys of the action, Left, Up, Right, Down
+  // and fast-forward, as the player bound them; cut to fit.
+  char keys[6][kOptionKeyName] = {};
+};
+
 struct Frame {
   FrameMode mode = FrameMode::Title;
   int modeTicks = 0;      // ticks since the current mode began
@@ -66,6 +89,8 @@ struct Frame {
   bool help = false;
   // The options (F2) stand over the picture when options.shown.
   FrameOptions options;
+  // The window's own words over the picture.
+  FrameGuide guide;
   // The finished run shown could not be written to the player's files:
   // GAME OVER says "NOT SAVED".
   bool notSaved = false;

@@ -24,7 +24,7 @@ constexpr float kGlyph = 0.05f;
 
 void Renderer::drawOptions(const FrameOptions& options) const {
   DrawStream& gl = draw();
-  drawVeil(0.85f);
+  drawGround();
 
   gl.color(1, 1, 1, 1);
   drawText(gl, "OPTIONS", 7, 0, 0.62f, 0.08f, 0.08f, fontTexture, true);

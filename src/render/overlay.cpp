@@ -90,8 +90,10 @@ void Renderer::drawOverlay(const Frame& frame) const {
       drawShadowed(gl, "GAME OVER", -0.02f, 0, 0.15f, fontTexture);
       // Top left, across from the score: nothing else stands there.
       if (frame.notSaved) drawText(gl, "NOT SAVED", 9, -0.95f, 0.7f, 0.06f, 0.06f, fontTextureSharp, false);
+      drawGameOverGuide(frame.guide);
       break;
   }
+  if (frame.guide.teach) drawTeaching(frame.guide);
 
   // A run that ends in a lock-out leaves the count where it stopped (it runs
   // down only in play): the message belongs to the run alone.
@@ -107,8 +109,9 @@ void Renderer::drawOverlay(const Frame& frame) const {
   }
 
   if (frame.paused) drawPause();
-  if (frame.help) drawHelp();
+  if (frame.help) drawHelp(frame.guide);
   if (frame.options.shown) drawOptions(frame.options);
+  if (frame.guide.muted) drawMuteSign();
 
   gl.disableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.disable(GL_TEXTURE_2D);

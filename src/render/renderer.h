@@ -128,8 +128,20 @@ class Renderer {
   // The whole view darkened by `alpha`, texturing on again after it.
   void drawVeil(float alpha) const;
   void drawPause() const;
-  // The "how to play" screen over everything else.
-  void drawHelp() const;
+  // The "how to play" screen over everything else: the guide's page, with
+  // the keys it names.
+  void drawHelp(const FrameGuide& guide) const;
+  // The window's own words (overlay_guide.cpp): the first-run prompt,
+  // GAME OVER's record and way back, the mute sign. Texturing and both
+  // arrays on, and left so.
+  void drawTeaching(const FrameGuide& guide) const;
+  void drawGameOverGuide(const FrameGuide& guide) const;
+  void drawMuteSign() const;
+  // An opaque ground over the whole view, for a screen that stands over
+  // everything (the help, the options): nothing under it reads through.
+  void drawGround() const;
+  // A plain rectangle of the view in the current colour.
+  void drawBox(float left, float top, float right, float bottom) const;
   // The options over everything else.
   void drawOptions(const FrameOptions& options) const;
   // Moves every theme component 0.002 towards the frame's targets.

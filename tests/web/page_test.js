@@ -16,8 +16,8 @@
 
 const assert = require("assert");
 const childProcess = require("child_process");
-const {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil, runCases,
-       titleMatchesTheNativeOne, fs, path} = require("./page_support");
+const {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil, framesPass,
+       runCases, rgb, titleMatchesTheNativeOne, fs, path} = require("./page_support");
 
 const [site, nativeSim, work] = process.argv.slice(2);
 
@@ -39,6 +39,48 @@ function storedFile(page, file) {
 }
 
 function titleMatchesTheNativeShot(page) { return titleMatchesTheNativeOne(page, nativeSim, work); }
+
+// Pure white pixels of the picture `pixels` (RGB, 640 wide) in a rectangle
+// of picture pixels: the game's font stands there.
+function whiteIn(pixels, x, y, width, height) {
+  let n = 0;
+  for (let row = y; row < y + height; ++row) {
+    for (let col = x; col < x + width; ++col) {
+      const i = (row * 640 + col) * 3;
+      if (pixels[i] >= 250 && pixels[i + 1] >= 250 && pixels[i + 2] >= 250) ++n;
+    }
+  }
+  return n > 20;
+}
+
+async function canvasPixels(page, name) {
+  const file = path.join(work, name);
+  await (await page.$("#canvas")).screenshot({path: file});
+  return rgb(file);
+}
+
+// A first visit: the title teaches the action under the board, and F1
+// opens "how to play"; then the player is one who has learnt (the settings
+// say so, and Esc at the title begins the game again with them).
+async function aNewcomerIsTaught(page) {
+  await page.evaluate(() => Module.setScale(1));
+  await framesPass(page, 5);
+  assert.ok(whiteIn(await canvasPixels(page, "page-taught.png"), 60, 410, 540, 36), "no first-run prompt");
+  await page.keyboard.press("F1");
+  await framesPass(page, 5);
+  assert.ok(whiteIn(await canvasPixels(page, "page-help.png"), 200, 18, 240, 14), "no help on F1");
+  await page.keyboard.press("F1");
+  await page.evaluate(() => FS.writeFile("/saves/settings.ini", "taught=1\n"));
+  await until(page, "a second of the title", "Module.shown.modeTicks >= 60");
+  const before = (await shown(page)).modeTicks;
+  await page.keyboard.down("Escape");
+  await framesPass(page, 3);
+  await page.keyboard.up("Escape");
+  await until(page, "the title begun again", `Module.shown.modeTicks < ${before}`);
+  await page.evaluate(() => Module.setScale(1));
+  await framesPass(page, 5);
+  assert.ok(!whiteIn(await canvasPixels(page, "page-learnt.png"), 60, 410, 540, 36), "the prompt once learnt");
+}
 
 // GAME START, a few flap actions, then the board fills by itself.
 async function playARun(page) {
@@ -120,6 +162,7 @@ async function aTabOpenBeforeTheRunKeepsIt(stale, page, end) {
     passed = await runCases({
       "the title": async () => {
         page = await openPage(browser, site_.url);
+        await aNewcomerIsTaught(page);
         await titleMatchesTheNativeShot(page);
       },
       "a played run": async () => {

@@ -1,7 +1,8 @@
 // The Windows game's keys and pointer under wine, in a private X server
 // with a window manager, as the Linux first-runs tests try the desktop's:
 // a pointer resting while the window opens, goes fullscreen and comes back
-// marks no row, and F2's key rows choose the keys. Every wait is on what
+// marks no row, F2's key rows choose the keys, and the first-run prompt and
+// F1's pages name the key chosen. Every wait is on what
 // the game shows, with ceilings sized for 10 frames a second.
 #include <gtest/gtest.h>
 
@@ -138,6 +139,35 @@ TEST_F(WindowsKeys, F2ChoosesTheActionKeyAndKeepsIt) {
   game.key("Escape", 0.1, 0.2);
   EXPECT_TRUE(game.waitUntil([&] { return !optionsShown(); }, 60));
   EXPECT_TRUE(tapsStartARun(game, dir, "x")) << "X does not start a run";
+  const std::string out = game.finish();
+  EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
+// A newcomer with X for the action: the title's prompt names X (its first
+// line is four glyphs shorter than with SPACE, so its head stands further
+// right), F1 opens on its first page and Right turns it.
+TEST_F(WindowsKeys, ThePromptAndF1NameTheChosenKey) {
+  fs::create_directories(savesFolder());
+  test::writeText(savesFolder() + "/settings.ini", "key_action=X\n");
+  TempDir dir;
+  test::GameUnderX game(dir, gameEnvironment(dir, "1024x768x24"), test::PointerStart::Away);
+  ASSERT_TRUE(game.waitUntil([&] { return titleShown(game); }, 120)) << game.finish();
+  const auto white = [&](int x, int y, int w, int h) { return game.whitePixels(x, y, w, h) > 20; };
+  EXPECT_TRUE(game.waitUntil([&] { return white(60, 410, 540, 36); }, 60)) << "no prompt";
+  EXPECT_FALSE(white(114, 412, 22, 14)) << "the prompt says SPACE";
+  EXPECT_TRUE(white(146, 412, 22, 14)) << "the prompt's head is not where X puts it";
+  // "HOW TO PLAY" across the top, where the title shows nothing.
+  const auto helpShown = [&] { return white(200, 18, 240, 14); };
+  bool opened = false;
+  for (int press = 0; press < 6 && !opened; ++press) {
+    game.key("F1", 0.1, 0.1);
+    opened = game.waitUntil(helpShown, 20);
+  }
+  ASSERT_TRUE(opened) << game.finish();
+  const std::vector<unsigned char> first = game.windowPicture();
+  game.key("Right", 0.1, 0.1);
+  EXPECT_TRUE(game.waitUntil([&] { return game.windowPicture() != first; }, 60)) << "Right turns no page";
+  EXPECT_TRUE(helpShown());
   const std::string out = game.finish();
   EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
