@@ -67,6 +67,9 @@ void Comforts::keyPressed(const KeyPress& press) {
     case OptionsMenu::Change::Fullscreen:
       if (!platform::setFullscreen(settings_.fullscreen)) settings_.fullscreen = before.fullscreen;
       break;
+    case OptionsMenu::Change::Name:
+    case OptionsMenu::Change::League:
+      break;
     case OptionsMenu::Change::Key:
       for (int i = 0; i < kBoundKeyCount; ++i) {
         if (settings_.keys[i] != before.keys[i] && !applyKey(i)) settings_.keys[i] = before.keys[i];
@@ -83,6 +86,11 @@ void Comforts::setPaused(bool paused) {
 }
 
 void Comforts::command(Game& game, PlayerCommand command) {
+  // A name being typed takes P and M as the letters they are.
+  if (options_ && menu_.typingName() && (command == PlayerCommand::Pause || command == PlayerCommand::Mute)) {
+    keyPressed(KeyPress{MenuKey::None, command == PlayerCommand::Pause ? "P" : "M"});
+    return;
+  }
   const bool inRun = game.mode == GameMode::Play;
   switch (command) {
     case PlayerCommand::Pause:
@@ -135,6 +143,7 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
   if (paused_ && (given.keys & escape)) setPaused(false);
   // The options close on Esc's press event (keyPressed), not here.
   const bool ticked = !paused_ && !help_ && !options_;
+  session.game().playerName = settings_.name;
   if (ticked) session.runFrame(given);
   Frame frame = session.frame();
   frame.framesPerSecond = framesPerSecond;

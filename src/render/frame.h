@@ -4,7 +4,9 @@
 // outlives the tick, may cross a thread and copies cheaply.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include "board/board.h"
 #include "shared/level_up_event.h"
@@ -12,18 +14,30 @@
 // What the screen shows: the title menu, a run, or the finished run.
 enum class FrameMode : int { Title = 0, Play = 1, GameOver = 2 };
 
+// Characters of a player's name in a frame, with the terminator.
+constexpr int kFrameNameBytes = 17;
+
+// `name` cut to fit `out`, terminated.
+inline void copyFrameName(const std::string& name, char (&out)[kFrameNameBytes]) {
+  std::size_t n = 0;
+  for (; n < name.size() && n + 1 < static_cast<std::size_t>(kFrameNameBytes); ++n) out[n] = name[n];
+  out[n] = '\0';
+}
+
 // One row of the hiscore table on the title.
 struct FrameScoreRow {
   int score = 0;  // points
   int level = 0;  // level the run reached
+  char name[kFrameNameBytes] = {};  // the player's, empty when none is known
 };
 
 // The number of hiscore rows the title shows.
 constexpr int kFrameScoreRows = 5;
 
 // The options overlay (F2), as the player's settings stand.
-constexpr int kOptionRows = 10;  // music, effects, scale, fullscreen, then the six keys
+constexpr int kOptionRows = 12;  // music, effects, scale, fullscreen, the six keys, name, league
 constexpr int kOptionKeyName = 16;  // characters of a key's shown name, with the terminator
+
 struct FrameOptions {
   bool shown = false;
   int cursor = 0;              // marked row, 0..kOptionRows-1
@@ -35,6 +49,11 @@ struct FrameOptions {
   // Upper-case names of the keys of the action, Left, Up, Right, Down and
   // fast-forward; cut to fit.
   char keys[6][kOptionKeyName] = {};
+  // The player's name, or what is typed while typingName.
+  char name[kFrameNameBytes] = {};
+  bool typingName = false;
+  bool leagueAddressSet = false;  // the LEAGUE row shows ON or OFF, else that there is no address
+  bool leagueOn = false;
 };
 
 struct Frame {

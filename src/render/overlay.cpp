@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "render/draw_stream.h"
+#include "render/player_lines.h"
 #include "render/renderer.h"
 #include "render/text.h"
 
@@ -158,6 +159,7 @@ void Renderer::drawTitle(const Frame& frame) const {
                                   kTextBuffer);
     const float y = static_cast<float>(0.72f - static_cast<double>(0.08f) * e);
     drawText(gl, text, n, -0.8f, y, 0.05f, 0.05f, fontTextureSharp, false);
+    drawScoreRowName(gl, entry.name, e, y, fontTextureSharp);
     if (e == frame.newRank) {
       // The new entry glows from 0.5 to 0 and back every 120 ticks.
       gl.blendFunc(GL_SRC_ALPHA, GL_ONE);

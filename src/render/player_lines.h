@@ -1,0 +1,13 @@
+// The lines of the player's name and of the league: the name beside a
+// hiscore row on the title.
+#pragma once
+
+#include <cstdint>
+
+class DrawStream;
+
+// Draws `name` after the text of the title's hiscore row `row` (0 the
+// best), whose top is at view y `top`, in narrow glyphs of `texture`; the
+// rows the score's big digits cross keep clear of them, showing the name's
+// start only. Nothing for an empty name.
+void drawScoreRowName(DrawStream& gl, const char* name, int row, float top, std::uint32_t texture);
