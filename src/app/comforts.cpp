@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/league_client.h"
 #include "platform/audio.h"
 
 Comforts::Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder)
@@ -144,6 +145,10 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
   // The options close on Esc's press event (keyPressed), not here.
   const bool ticked = !paused_ && !help_ && !options_;
   session.game().playerName = settings_.name;
+  if (LeagueClient* league = session.league()) {
+    league->setAddress(settings_.leagueOn ? settings_.leagueUrl : std::string());
+    league->poll();
+  }
   if (ticked) session.runFrame(given);
   Frame frame = session.frame();
   frame.framesPerSecond = framesPerSecond;

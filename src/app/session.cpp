@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/league_client.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "game/files.h"
@@ -13,6 +14,9 @@ Session::Session(const SessionOptions& options)
   if (options.withRenderer) renderer_ = std::make_unique<Renderer>(dataFolder_);
   if (!options.deferAudio) loadAudio();
   game_ = createGame(options.game);
+  if (!options.leagueSecretFolder.empty()) {
+    league_ = std::make_unique<LeagueClient>(game_->saveFolder + "/outbox", options.leagueSecretFolder);
+  }
 }
 
 Session::~Session() {
@@ -55,6 +59,7 @@ void Session::act(const TickOutput& out) {
     for (SoundEffectId id : out.effects) sounds_->play(id, 1.0f);
   }
   if (out.runFinished) lastRunSaved_ = recordFinishedRun(*game_, out.finishedRun);
+  if (out.runFinished && league_) league_->submit(replayFileBytes(*game_), game_->playerName);
   if (out.replayWanted) loadReplay(*game_);
 }
 
@@ -62,6 +67,7 @@ Frame Session::frame() const {
   Frame f = frameOf(*game_);
   f.levelUp = levelUp_;
   f.notSaved = !lastRunSaved_ && game_->mode == GameMode::GameOver;
+  if (league_ && game_->mode == GameMode::GameOver) f.league = league_->line();
   return f;
 }
 

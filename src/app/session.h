@@ -10,6 +10,7 @@
 #include "game/tick.h"
 #include "render/frame.h"
 
+class LeagueClient;
 class Renderer;
 class SoundBank;
 class MusicStream;
@@ -24,6 +25,10 @@ struct SessionOptions {
   // its first frame sooner: the title plays no sound, and the music starts
   // with a run.
   bool deferAudio = false;
+  // Sends each finished live run to the league once an address is given
+  // (league()->setAddress), with its outbox in the save folder's "outbox"
+  // and the secret in this folder; empty: no league.
+  std::string leagueSecretFolder;
 };
 
 class Session {
@@ -63,6 +68,8 @@ class Session {
   // False when the last finished run could not be written to "score.dat" or
   // "replay.dat"; true before any run finished.
   bool lastRunSaved() const { return lastRunSaved_; }
+  // The league's side of the game; null without one.
+  LeagueClient* league() { return league_.get(); }
 
  private:
   void act(const TickOutput& out);
@@ -72,6 +79,7 @@ class Session {
   std::unique_ptr<SoundBank> sounds_;   // null until loadAudio when deferred
   std::unique_ptr<MusicStream> music_;  // null until loadAudio when deferred
   std::unique_ptr<Game> game_;
+  std::unique_ptr<LeagueClient> league_;  // null without a league
   // The last level-up of the last frame run, None without one.
   LevelUpEvent levelUp_ = LevelUpEvent::None;
   bool lastRunSaved_ = true;

@@ -407,6 +407,8 @@ void loadScores(Game& game) {
   game.replayExists = (settled || !pending.decided) && replayMatches ? replayFileExists(game) : 0;
 }
 
+std::vector<unsigned char> replayFileBytes(const Game& game) { return replayBytes(game); }
+
 void loadReplay(Game& game) {
   game.replay.assign(1, ReplayEvent{});
   game.replayCursor = 0;

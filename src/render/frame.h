@@ -56,6 +56,15 @@ struct FrameOptions {
   bool leagueOn = false;
 };
 
+// What the league made of the run that ended, for GAME OVER.
+enum class FrameLeagueState : int { None = 0, Sending = 1, Ranked = 2, NotSent = 3 };
+constexpr int kFrameLeagueReason = 24;  // characters of the reason, with the terminator
+struct FrameLeague {
+  FrameLeagueState state = FrameLeagueState::None;  // None: the league is off
+  int rank = 0;                                     // Ranked: 1 for the best
+  char reason[kFrameLeagueReason] = {};             // NotSent: why, in capitals ("NAME TAKEN")
+};
+
 struct Frame {
   FrameMode mode = FrameMode::Title;
   int modeTicks = 0;      // ticks since the current mode began
@@ -88,6 +97,8 @@ struct Frame {
   // The finished run shown could not be written to the player's files:
   // GAME OVER says "NOT SAVED".
   bool notSaved = false;
+  // GAME OVER's line of the league.
+  FrameLeague league;
   // The board as the tick left it; none draws no board.
   std::optional<Board> board;
 };

@@ -91,6 +91,7 @@ void Renderer::drawOverlay(const Frame& frame) const {
       drawShadowed(gl, "GAME OVER", -0.02f, 0, 0.15f, fontTexture);
       // Top left, across from the score: nothing else stands there.
       if (frame.notSaved) drawText(gl, "NOT SAVED", 9, -0.95f, 0.7f, 0.06f, 0.06f, fontTextureSharp, false);
+      drawLeagueLine(gl, frame.league, fontTextureSharp);
       break;
   }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "render/frame.h"
+
 class DrawStream;
 
 // Draws `name` after the text of the title's hiscore row `row` (0 the
@@ -11,3 +13,8 @@ class DrawStream;
 // rows the score's big digits cross keep clear of them, showing the name's
 // start only. Nothing for an empty name.
 void drawScoreRowName(DrawStream& gl, const char* name, int row, float top, std::uint32_t texture);
+
+// GAME OVER's league line under the words, centred: "LEAGUE: SENDING",
+// "LEAGUE: RANK 3" or "LEAGUE: NOT SENT - NAME TAKEN"; nothing while the
+// league is off.
+void drawLeagueLine(DrawStream& gl, const FrameLeague& league, std::uint32_t texture);

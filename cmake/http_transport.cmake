@@ -1,0 +1,22 @@
+# The league's HTTP transport (platform/http_transport.h), one folder per
+# twin: libcurl for the Linux game and the headless tests; the editions whose
+# own transport is still to come link the one that never reaches a network.
+if(EMSCRIPTEN OR MORVANDEL_WINDOWS)
+  morvandel_library(morvandel_platform_http platform/no_http)
+  target_link_libraries(morvandel_platform_http PRIVATE morvandel_platform_headers)
+  set(http_twins morvandel_platform_headless)
+  if(EMSCRIPTEN)
+    list(APPEND http_twins morvandel_platform_web)
+  else()
+    list(APPEND http_twins morvandel_platform_win32)
+  endif()
+else()
+  find_package(CURL REQUIRED)
+  morvandel_library(morvandel_platform_http platform/curl)
+  target_link_libraries(morvandel_platform_http PRIVATE morvandel_platform_headers CURL::libcurl Threads::Threads)
+  set(http_twins morvandel_platform_desktop morvandel_platform_headless)
+endif()
+set_target_properties(morvandel_platform_http PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "")
+foreach(twin ${http_twins})
+  target_link_libraries(${twin} PRIVATE morvandel_platform_http)
+endforeach()
