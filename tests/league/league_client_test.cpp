@@ -6,14 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
+#include "app/comforts.h"
 #include "app/league_client.h"
 #include "app/league_outbox.h"
 #include "app/league_secret.h"
+#include "app/session.h"
 #include "league/league_process.h"
 
 namespace {
@@ -173,6 +176,81 @@ TEST(LeagueClient, OffSendsNothingAndTheOutboxIsSafeAndBounded) {
   EXPECT_STREQ(full.line().reason, "OUTBOX FULL");
   full.submit({}, "");
   EXPECT_STREQ(full.line().reason, "NO NAME: SET ONE IN F2");
+}
+
+// A league that holds its answer 10 s (a proxy on 127.0.0.1 in front of
+// the real server): the game's frames go on meanwhile, GAME OVER says
+// SENDING, a tap takes the game back to the title, and the rank comes once
+// the answer does. The frame times are printed for the record.
+TEST(LeagueClient, NoFrameWaitsForAnAnswerHeldTenSeconds) {
+  test::TempDir dir;
+  test::LeagueProcess server({"--database", dir.file("league.sqlite3")});
+  httplib::Server proxy;
+  std::atomic<int> held{0};
+  proxy.Post("/api/runs", [&](const httplib::Request& request, httplib::Response& response) {
+    ++held;
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    httplib::Client real = server.client();
+    httplib::Headers headers{{"X-Morvandel-Secret", request.get_header_value("X-Morvandel-Secret")}};
+    const httplib::Result answer = real.Post(("/api/runs?name=" + request.get_param_value("name")).c_str(), headers,
+                                             request.body, "application/octet-stream");
+    response.status = answer ? answer->status : 502;
+    response.set_content(answer ? answer->body : std::string(), "application/json");
+  });
+  const int port = proxy.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { proxy.listen_after_bind(); });
+
+  Settings settings;
+  settings.name = "HOLD";
+  settings.leagueUrl = "http://127.0.0.1:" + std::to_string(port);
+  settings.leagueOn = true;
+  Comforts comforts(settings, settings, std::string());
+  SessionOptions options;
+  options.withRenderer = false;
+  options.dataFolder = dir.path();
+  options.game.saveFolder = dir.file("saves");
+  options.game.createSaveFolder = true;
+  options.leagueSecretFolder = dir.file("config");
+  Session session(options);
+  TickCommand tap;
+  tap.keys = keyBit(KeySpace);
+  comforts.frameStep(session, tap, 60);
+  for (int i = 0; i < 40000 && session.game().mode != GameMode::GameOver; ++i) comforts.frameStep(session, {}, 60);
+  ASSERT_EQ(session.game().mode, GameMode::GameOver);
+  EXPECT_EQ(session.frame().league.state, FrameLeagueState::Sending);
+
+  // Frames paced at 60 a second while the league holds the answer.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point begin = Clock::now();
+  double longest = 0, total = 0;
+  int frames = 0;
+  bool tapped = false;
+  bool leftWhileHeld = false;  // the tap took the game to the title before the answer came
+  const auto sending = [&] { return session.league()->line().state == FrameLeagueState::Sending; };
+  while (sending() && Clock::now() - begin < std::chrono::seconds(30)) {
+    const Clock::time_point start = Clock::now();
+    // Half a second in: a tap at GAME OVER, taken at once.
+    const bool tapNow = !tapped && start - begin > std::chrono::milliseconds(500) && session.game().modeTicks > 10;
+    comforts.frameStep(session, tapNow ? tap : TickCommand{}, 60);
+    if (tapNow) tapped = true;
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    longest = std::max(longest, ms);
+    total += ms;
+    ++frames;
+    if (tapped && !leftWhileHeld) leftWhileHeld = session.game().mode == GameMode::Title && sending();
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  std::printf("while the answer was held: %d frames in %.2f s (%.1f a second), frame step mean %.3f ms, longest %.3f ms\n",
+              frames, seconds, frames / seconds, total / frames, longest);
+  EXPECT_GE(seconds, 9.0) << "the answer came before the hold ended";
+  EXPECT_GT(frames, 90) << "frames stopped while the answer was held";
+  EXPECT_TRUE(leftWhileHeld);
+  comforts.frameStep(session, {}, 60);
+  EXPECT_EQ(session.league()->line().state, FrameLeagueState::Ranked) << session.league()->line().reason;
+  EXPECT_EQ(session.league()->line().rank, 1);
+  proxy.stop();
+  serving.join();
 }
 
 TEST(LeagueClient, AnswersAreRead) {
