@@ -17,6 +17,7 @@
 #include "app/league_outbox.h"
 #include "app/league_secret.h"
 #include "app/session.h"
+#include "league/holding_league.h"
 #include "league/league_process.h"
 
 namespace {
@@ -178,31 +179,17 @@ TEST(LeagueClient, OffSendsNothingAndTheOutboxIsSafeAndBounded) {
   EXPECT_STREQ(full.line().reason, "NO NAME: SET ONE IN F2");
 }
 
-// A league that holds its answer 10 s (a proxy on 127.0.0.1 in front of
-// the real server): the game's frames go on meanwhile, GAME OVER says
+// A league that holds its answer 10 s: the game's frames go on meanwhile, GAME OVER says
 // SENDING, a tap takes the game back to the title, and the rank comes once
 // the answer does. The frame times are printed for the record.
 TEST(LeagueClient, NoFrameWaitsForAnAnswerHeldTenSeconds) {
   test::TempDir dir;
   test::LeagueProcess server({"--database", dir.file("league.sqlite3")});
-  httplib::Server proxy;
-  std::atomic<int> held{0};
-  proxy.Post("/api/runs", [&](const httplib::Request& request, httplib::Response& response) {
-    ++held;
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    httplib::Client real = server.client();
-    httplib::Headers headers{{"X-Morvandel-Secret", request.get_header_value("X-Morvandel-Secret")}};
-    const httplib::Result answer = real.Post(("/api/runs?name=" + request.get_param_value("name")).c_str(), headers,
-                                             request.body, "application/octet-stream");
-    response.status = answer ? answer->status : 502;
-    response.set_content(answer ? answer->body : std::string(), "application/json");
-  });
-  const int port = proxy.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { proxy.listen_after_bind(); });
+  test::HoldingLeague league(server, 10);
 
   Settings settings;
   settings.name = "HOLD";
-  settings.leagueUrl = "http://127.0.0.1:" + std::to_string(port);
+  settings.leagueUrl = league.url();
   settings.leagueOn = true;
   Comforts comforts(settings, settings, std::string());
   SessionOptions options;
@@ -249,8 +236,6 @@ TEST(LeagueClient, NoFrameWaitsForAnAnswerHeldTenSeconds) {
   comforts.frameStep(session, {}, 60);
   EXPECT_EQ(session.league()->line().state, FrameLeagueState::Ranked) << session.league()->line().reason;
   EXPECT_EQ(session.league()->line().rank, 1);
-  proxy.stop();
-  serving.join();
 }
 
 TEST(LeagueClient, AnswersAreRead) {
