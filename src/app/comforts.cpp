@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/league_client.h"
+#include "app/league_table.h"
 #include "platform/audio.h"
 
 Comforts::Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder)
@@ -45,6 +46,9 @@ void Comforts::showOptions(Game& game, bool shown) {
 }
 
 void Comforts::keyPressed(const KeyPress& press) {
+  // L at the title: the league's table or the player's own, unless L plays
+  // one of the game's keys.
+  if (!options_ && !help_ && press.name == "L" && !input_.playsGameKey(press.name)) leagueTableKey_ = true;
   if (!options_) return;
   const Settings before = settings_;
   // The row steps from the scale the window really has.
@@ -149,6 +153,14 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
     league->setAddress(settings_.leagueOn ? settings_.leagueUrl : std::string());
     league->poll();
   }
+  if (LeagueTable* table = session.leagueTable()) {
+    const bool atTitle = session.game().mode == GameMode::Title;
+    if (leagueTableKey_ && atTitle) table->toggle(settings_.leagueOn ? settings_.leagueUrl : std::string());
+    // A table left for a run is fetched anew when next asked for.
+    if (!atTitle && table->frame().state != FrameLeagueTableState::Hidden) table->toggle(std::string());
+    table->poll();
+  }
+  leagueTableKey_ = false;
   if (ticked) session.runFrame(given);
   Frame frame = session.frame();
   frame.framesPerSecond = framesPerSecond;

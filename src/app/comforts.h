@@ -75,4 +75,5 @@ class Comforts {
   bool options_ = false;     // the options are up
   OptionsMenu menu_;
   bool holdEscape_ = false;  // Esc closed the help or the options and is not yet let go
+  bool leagueTableKey_ = false;  // L was pressed since the last frame
 };

@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "app/league_client.h"
+#include "app/league_table.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "game/files.h"
@@ -16,6 +17,7 @@ Session::Session(const SessionOptions& options)
   game_ = createGame(options.game);
   if (!options.leagueSecretFolder.empty()) {
     league_ = std::make_unique<LeagueClient>(game_->saveFolder + "/outbox", options.leagueSecretFolder);
+    leagueTable_ = std::make_unique<LeagueTable>();
   }
 }
 
@@ -68,6 +70,7 @@ Frame Session::frame() const {
   f.levelUp = levelUp_;
   f.notSaved = !lastRunSaved_ && game_->mode == GameMode::GameOver;
   if (league_ && game_->mode == GameMode::GameOver) f.league = league_->line();
+  if (leagueTable_ && game_->mode == GameMode::Title) f.leagueTable = leagueTable_->frame();
   return f;
 }
 

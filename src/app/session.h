@@ -11,6 +11,7 @@
 #include "render/frame.h"
 
 class LeagueClient;
+class LeagueTable;
 class Renderer;
 class SoundBank;
 class MusicStream;
@@ -70,6 +71,8 @@ class Session {
   bool lastRunSaved() const { return lastRunSaved_; }
   // The league's side of the game; null without one.
   LeagueClient* league() { return league_.get(); }
+  // The league's table on the title; null without a league.
+  LeagueTable* leagueTable() { return leagueTable_.get(); }
 
  private:
   void act(const TickOutput& out);
@@ -80,6 +83,7 @@ class Session {
   std::unique_ptr<MusicStream> music_;  // null until loadAudio when deferred
   std::unique_ptr<Game> game_;
   std::unique_ptr<LeagueClient> league_;  // null without a league
+  std::unique_ptr<LeagueTable> leagueTable_;  // null without a league
   // The last level-up of the last frame run, None without one.
   LevelUpEvent levelUp_ = LevelUpEvent::None;
   bool lastRunSaved_ = true;

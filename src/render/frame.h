@@ -65,6 +65,21 @@ struct FrameLeague {
   char reason[kFrameLeagueReason] = {};             // NotSent: why, in capitals ("NAME TAKEN")
 };
 
+// The league's top ten on the title, in place of the player's own table.
+enum class FrameLeagueTableState : int {
+  Hidden = 0,   // the title shows the player's own table
+  Loading = 1,  // asked for, not yet come
+  Shown = 2,    // `rows` hold it
+  Unreachable = 3,  // the league did not answer
+  Off = 4,      // the league has no address
+};
+constexpr int kFrameLeagueRows = 10;
+struct FrameLeagueTable {
+  FrameLeagueTableState state = FrameLeagueTableState::Hidden;
+  FrameScoreRow rows[kFrameLeagueRows] = {};  // best first
+  int count = 0;                              // rows in use
+};
+
 struct Frame {
   FrameMode mode = FrameMode::Title;
   int modeTicks = 0;      // ticks since the current mode began
@@ -99,6 +114,8 @@ struct Frame {
   bool notSaved = false;
   // GAME OVER's line of the league.
   FrameLeague league;
+  // The title's league table (L).
+  FrameLeagueTable leagueTable;
   // The board as the tick left it; none draws no board.
   std::optional<Board> board;
 };

@@ -32,7 +32,7 @@ constexpr const char* kHelpLines[] = {
     "P PAUSE  M MUTE  F11 SCREEN  F2 OPTIONS",
     "PAD: A OR START ~   DPAD OR STICK -",
     "B OR BACK ESC   RB FAST REPLAY",
-    "F1 OR ESC: BACK",
+    "L LEAGUE TABLE   F1 OR ESC: BACK",
 };
 constexpr int kHelpLineCount = sizeof kHelpLines / sizeof kHelpLines[0];
 

@@ -152,7 +152,8 @@ void Renderer::drawTitle(const Frame& frame) const {
   }
 
   gl.color(1, 1, 1, 1);
-  int e = 0;
+  int e = frame.leagueTable.state != FrameLeagueTableState::Hidden ? kFrameScoreRows : 0;
+  if (e != 0) drawLeagueTable(gl, frame.leagueTable, fontTextureSharp);
   for (; e < frame.hiscoreCount && e < kFrameScoreRows; ++e) {
     const FrameScoreRow& entry = frame.hiscores[e];
     const int n = formattedLength(std::snprintf(text, sizeof text, "%d%s%6d LV%2d", e + 1,

@@ -17,6 +17,31 @@ constexpr int kCrossedRowGlyphs = 7;
 
 }  // namespace
 
+void drawLeagueTable(DrawStream& gl, const FrameLeagueTable& table, std::uint32_t texture) {
+  // View units: the heading's top, the rows' step and their glyphs.
+  constexpr float kTop = 0.74f;
+  constexpr float kStep = 0.05f;
+  constexpr float kWidth = 0.03f;
+  constexpr float kHeight = 0.045f;
+  drawText(gl, "LEAGUE TOP TEN   L: BACK", 24, -0.95f, kTop, kWidth, kHeight, texture, false);
+  const char* state = table.state == FrameLeagueTableState::Loading       ? "LOADING"
+                      : table.state == FrameLeagueTableState::Unreachable ? "CANNOT REACH THE LEAGUE"
+                      : table.state == FrameLeagueTableState::Off         ? "NO LEAGUE ADDRESS: SEE F1"
+                      : table.count == 0                                  ? "NO RUNS YET"
+                                                                          : nullptr;
+  if (state) {
+    drawText(gl, state, static_cast<int>(std::strlen(state)), -0.95f, kTop - kStep, kWidth, kHeight, texture, false);
+    return;
+  }
+  char text[kTextBuffer];
+  for (int i = 0; i < table.count && i < kFrameLeagueRows; ++i) {
+    const FrameScoreRow& row = table.rows[i];
+    const int n = std::snprintf(text, sizeof text, "%2d %-16s%7d LV%2d", i + 1, row.name, row.score, row.level);
+    const float top = static_cast<float>(kTop - static_cast<double>(kStep) * (i + 1));
+    drawText(gl, text, formattedLength(n, kTextBuffer), -0.95f, top, kWidth, kHeight, texture, false);
+  }
+}
+
 void drawLeagueLine(DrawStream& gl, const FrameLeague& league, std::uint32_t texture) {
   char text[kTextBuffer];
   int n = 0;

@@ -17,4 +17,8 @@ void drawScoreRowName(DrawStream& gl, const char* name, int row, float top, std:
 // GAME OVER's league line under the words, centred: "LEAGUE: SENDING",
 // "LEAGUE: RANK 3" or "LEAGUE: NOT SENT - NAME TAKEN"; nothing while the
 // league is off.
+// The league's table in place of the title's own: a heading, then its
+// rows or its state ("LOADING", "CANNOT REACH THE LEAGUE").
+void drawLeagueTable(DrawStream& gl, const FrameLeagueTable& table, std::uint32_t texture);
+
 void drawLeagueLine(DrawStream& gl, const FrameLeague& league, std::uint32_t texture);

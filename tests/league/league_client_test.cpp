@@ -15,6 +15,7 @@
 #include "app/comforts.h"
 #include "app/league_client.h"
 #include "app/league_outbox.h"
+#include "app/league_table.h"
 #include "app/league_secret.h"
 #include "app/session.h"
 #include "league/holding_league.h"
@@ -236,6 +237,39 @@ TEST(LeagueClient, NoFrameWaitsForAnAnswerHeldTenSeconds) {
   comforts.frameStep(session, {}, 60);
   EXPECT_EQ(session.league()->line().state, FrameLeagueState::Ranked) << session.league()->line().reason;
   EXPECT_EQ(session.league()->line().rank, 1);
+}
+
+// L at the title: LOADING, then the league's top ten (a name with a quote
+// read back whole), CANNOT REACH THE LEAGUE when nothing answers, and a
+// second L goes back to the player's own table.
+TEST(LeagueClient, TheTitleShowsTheLeaguesTopTen) {
+  test::TempDir dir;
+  test::LeagueProcess server({"--database", dir.file("league.sqlite3")});
+  httplib::Client http = server.client();
+  ASSERT_EQ(test::postRun(http, "\"Q\" 2", "secret-of-player-q", tappingRun().bytes)->status, 201);
+  ASSERT_EQ(test::postRun(http, "ANNE", "secret-of-player-a", idleRun().bytes)->status, 201);
+  const auto shown = [](LeagueTable& table) {
+    for (int i = 0; i < 6000 && table.frame().state == FrameLeagueTableState::Loading; ++i) {
+      table.poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return table.frame().state;
+  };
+  LeagueTable table;
+  table.toggle(urlOf(server));
+  EXPECT_EQ(table.frame().state, FrameLeagueTableState::Loading);
+  ASSERT_EQ(shown(table), FrameLeagueTableState::Shown);
+  ASSERT_EQ(table.frame().count, 2);
+  EXPECT_STREQ(table.frame().rows[0].name, "\"Q\" 2");
+  EXPECT_EQ(table.frame().rows[0].score, tappingRun().score);
+  EXPECT_EQ(table.frame().rows[1].level, idleRun().level);
+  table.toggle(urlOf(server));
+  EXPECT_EQ(table.frame().state, FrameLeagueTableState::Hidden);
+  table.toggle("http://127.0.0.1:1");
+  EXPECT_EQ(shown(table), FrameLeagueTableState::Unreachable);
+  table.toggle("");
+  table.toggle("");
+  EXPECT_EQ(table.frame().state, FrameLeagueTableState::Off);
 }
 
 TEST(LeagueClient, AnswersAreRead) {
