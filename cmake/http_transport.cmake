@@ -1,11 +1,16 @@
 # The league's HTTP transport (platform/http_transport.h), one folder per
 # twin: libcurl for the Linux game and the headless tests, WinHTTP for the
-# Windows builds; the browser, whose own transport is still to come, links
-# the one that never reaches a network.
+# Windows builds, the browser's fetch for the page; the simulator under node
+# links the one that never reaches a network.
 if(EMSCRIPTEN)
   morvandel_library(morvandel_platform_http platform/no_http)
   target_link_libraries(morvandel_platform_http PRIVATE morvandel_platform_headers)
-  set(http_twins morvandel_platform_headless morvandel_platform_web)
+  morvandel_library(morvandel_platform_http_fetch platform/fetch)
+  target_link_libraries(morvandel_platform_http_fetch PRIVATE morvandel_platform_headers)
+  target_link_options(morvandel_platform_http_fetch INTERFACE -sFETCH=1)
+  set_target_properties(morvandel_platform_http_fetch PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "")
+  target_link_libraries(morvandel_platform_web PRIVATE morvandel_platform_http_fetch)
+  set(http_twins morvandel_platform_headless)
 elseif(MORVANDEL_WINDOWS)
   morvandel_library(morvandel_platform_http platform/winhttp)
   target_link_libraries(morvandel_platform_http PRIVATE morvandel_platform_headers winhttp Threads::Threads)

@@ -83,6 +83,7 @@ std::string Outbox::add(const std::string& name, const std::vector<unsigned char
     error = std::strerror(failed);
     return std::string();
   }
+  platform::savesChanged(folder_);
   return file;
 }
 
@@ -127,9 +128,11 @@ bool Outbox::read(const std::string& file, OutboxRun& run) {
 void Outbox::remove(const std::string& file) {
   platform::removeFile(folder_ + "/" + file);
   platform::flushFolder(folder_);
+  platform::savesChanged(folder_);
 }
 
 void Outbox::setAside(const std::string& file, const char* why) {
   platform::replaceFile(folder_ + "/" + file, folder_ + "/" + file + "." + why);
   platform::flushFolder(folder_);
+  platform::savesChanged(folder_);
 }

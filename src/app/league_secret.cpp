@@ -51,5 +51,6 @@ std::string leagueSecret(const std::string& folder, std::string& error) {
     error = "cannot write " + path + ": " + std::strerror(step.error);
     return std::string();
   }
+  platform::savesChanged(folder);
   return secret;
 }
