@@ -62,7 +62,14 @@ std::string Outbox::add(const std::string& name, const std::vector<unsigned char
     return std::string();
   }
   if (!makeSaveFolder(folder_, error)) return std::string();
-  const unsigned long next = entries.empty() ? 1 : std::stoul(entries.back().substr(0, 8)) + 1;
+  // Numbered after every entry there, those kept aside too, so that none
+  // of them is ever replaced.
+  unsigned long next = 1;
+  for (const std::string& there : platform::regularFilesIn(folder_)) {
+    if (there.size() >= 8 + std::strlen(kSuffix) && isEntry(there.substr(0, 8 + std::strlen(kSuffix)))) {
+      next = std::max(next, std::stoul(there.substr(0, 8)) + 1);
+    }
+  }
   char file[16];
   std::snprintf(file, sizeof file, "%08lu%s", next % 100000000ul, kSuffix);
   std::string text = std::string(kMagic) + "name=" + name + "\nbytes=" + std::to_string(replay.size()) +

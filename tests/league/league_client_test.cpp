@@ -169,7 +169,8 @@ TEST(LeagueClient, OffSendsNothingAndTheOutboxIsSafeAndBounded) {
   EXPECT_TRUE(outbox.waiting().empty());
   EXPECT_EQ(filesIn(anne.outbox()), (std::vector<std::string>{"00000001.run.damaged"}));
 
-  for (int i = 0; i < kMaxOutboxRuns; ++i) ASSERT_FALSE(outbox.add("ANNE", {}, error).empty()) << error;
+  EXPECT_EQ(outbox.add("ANNE", {}, error), "00000002.run") << "an entry kept aside keeps its name";
+  for (int i = 1; i < kMaxOutboxRuns; ++i) ASSERT_FALSE(outbox.add("ANNE", {}, error).empty()) << error;
   EXPECT_EQ(outbox.add("ANNE", {}, error), "");
   EXPECT_EQ(error, "full");
   LeagueClient full = anne.client();
