@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "render/draw_stream.h"
 #include "render/player_lines.h"
 #include "render/renderer.h"
+#include "render/stream/draw_stream.h"
 #include "render/text.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "wide.h"
+#include "platform/win32_common/wide.h"
 
 namespace platform {
 
