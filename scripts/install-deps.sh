@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev nlohmann-json3-dev
   libx11-dev libxdamage-dev xvfb xauth xdotool x11-utils x11-xkb-utils jwm imagemagick sox vorbis-tools clang
   desktop-file-utils appstream man-db dpkg-dev fakeroot lintian strace
-  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql-15
+  libcpp-httplib-dev libsqlite3-dev libpq-dev libssl-dev postgresql-15 libcurl4-openssl-dev
   "$@"
 )
 

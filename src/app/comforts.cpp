@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "app/key_choice.h"
+#include "app/league_client.h"
+#include "app/league_table.h"
 #include "platform/audio.h"
 
 Comforts::Comforts(const Settings& settings, const Settings& remembered, std::string settingsFolder)
@@ -50,6 +52,9 @@ void Comforts::showOptions(Game& game, bool shown) {
 }
 
 void Comforts::keyPressed(const KeyPress& press) {
+  // L at the title: the league's table or the player's own, unless L plays
+  // one of the game's keys.
+  if (!options_ && !help_ && press.name == "L" && !input_.playsGameKey(press.name)) leagueTableKey_ = true;
   if (!options_) return;
   const Settings before = settings_;
   // The row steps from the scale the window really has.
@@ -73,6 +78,9 @@ void Comforts::keyPressed(const KeyPress& press) {
     case OptionsMenu::Change::Fullscreen:
       if (!platform::setFullscreen(settings_.fullscreen)) settings_.fullscreen = before.fullscreen;
       break;
+    case OptionsMenu::Change::Name:
+    case OptionsMenu::Change::League:
+      break;
     case OptionsMenu::Change::Key:
       for (int i = 0; i < kBoundKeyCount; ++i) {
         if (settings_.keys[i] != before.keys[i] && !applyKey(i)) settings_.keys[i] = before.keys[i];
@@ -89,6 +97,11 @@ void Comforts::setPaused(bool paused) {
 }
 
 void Comforts::command(Game& game, PlayerCommand command) {
+  // A name being typed takes P and M as the letters they are.
+  if (options_ && menu_.typingName() && (command == PlayerCommand::Pause || command == PlayerCommand::Mute)) {
+    keyPressed(KeyPress{MenuKey::None, command == PlayerCommand::Pause ? "P" : "M"});
+    return;
+  }
   const bool inRun = game.mode == GameMode::Play;
   switch (command) {
     case PlayerCommand::Pause:
@@ -201,6 +214,19 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
   if (paused_ && (given.keys & escape)) setPaused(false);
   // The options close on Esc's press event (keyPressed), not here.
   const bool ticked = !paused_ && !help_ && !options_;
+  session.game().playerName = settings_.name;
+  if (LeagueClient* league = session.league()) {
+    league->setAddress(settings_.leagueOn ? settings_.leagueUrl : std::string());
+    league->poll();
+  }
+  if (LeagueTable* table = session.leagueTable()) {
+    const bool atTitle = session.game().mode == GameMode::Title;
+    if (leagueTableKey_ && atTitle) table->toggle(settings_.leagueOn ? settings_.leagueUrl : std::string());
+    // A table left for a run is fetched anew when next asked for.
+    if (!atTitle && table->frame().state != FrameLeagueTableState::Hidden) table->toggle(std::string());
+    table->poll();
+  }
+  leagueTableKey_ = false;
   if (ticked) {
     session.runFrame(given);
     learnFrom(session);

@@ -93,4 +93,5 @@ class Comforts {
   KeyMask helpKeysBefore_ = 0;  // the slots held at the help's last frame
   bool holdAction_ = false;  // the action closed the help and is not yet let go
   int runsSeen_ = 0;         // the session's finished runs already learnt from
+  bool leagueTableKey_ = false;  // L was pressed since the last frame
 };

@@ -80,6 +80,9 @@ class InputPolicy {
   // A tick took the command's pointer place: it is no longer new.
   void pointerTaken() { pointerMoved_ = false; }
 
+  // True when the key of `name` plays one of the game's key slots.
+  bool playsGameKey(const std::string& name) const { return slotsOfName(name) != 0; }
+
   // The window was closed (the close button, the system's request).
   bool closeRequested() const { return closeRequested_; }
 

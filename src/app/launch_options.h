@@ -10,14 +10,16 @@
 struct LaunchOptions {
   std::optional<int> scale;        // --scale N, kMinScale..kMaxScale
   std::optional<bool> fullscreen;  // --fullscreen (true) or --windowed (false); the last one counts
+  std::string league;              // --league URL: the league's address, turned on; empty: the settings'
   bool help = false;               // --help: print the usage and start nothing
 };
 
-// "morvandel [--scale N] [--fullscreen | --windowed] [--help]".
+// "morvandel [--scale N] [--fullscreen | --windowed] [--league URL] [--help]".
 extern const char* const kLaunchUsage;
 
 // Reads argv[1..argc-1]. False with a one-line reason in `error` for an
-// unknown option, a missing value or a scale outside 1 to 4.
+// unknown option, a missing value, a scale outside 1 to 4 or an address
+// that is none (validLeagueUrl).
 bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& options, std::string& error);
 
 // `settings` with what the command line chose put over it.

@@ -4,6 +4,8 @@
 #include <cstddef>
 
 #include "app/key_choice.h"
+#include "game/player_name.h"
+#include "platform/key_names.h"
 
 namespace {
 
@@ -11,12 +13,38 @@ constexpr int kVolumeRows = 2;  // music, effects
 constexpr int kScaleRow = 2;
 constexpr int kFullscreenRow = 3;
 constexpr int kFirstKeyRow = 4;
+constexpr int kNameRow = kFirstKeyRow + kBoundKeyCount;
+constexpr int kLeagueRow = kNameRow + 1;
 
 }  // namespace
 
 void OptionsMenu::open() {
   cursor_ = 0;
   waiting_ = false;
+  typing_ = false;
+}
+
+OptionsMenu::Change OptionsMenu::type(const KeyPress& press, Settings& settings) {
+  const std::string& key = press.name;
+  if (press.menuKey == MenuKey::Back) {
+    typing_ = false;
+    return Change::None;
+  }
+  if (key == platform::key_name::kReturn || key == platform::key_name::kKeypadEnter) {
+    const std::size_t first = typed_.find_first_not_of(' ');
+    const std::string kept = first == std::string::npos ? std::string() : typed_.substr(first, typed_.find_last_not_of(' ') - first + 1);
+    typing_ = false;
+    if (kept == settings.name || (!kept.empty() && !validPlayerName(kept))) return Change::None;
+    settings.name = kept;
+    return Change::Name;
+  }
+  if (key == "Backspace") {
+    if (!typed_.empty()) typed_.pop_back();
+    return Change::None;
+  }
+  const char typed = key == platform::key_name::kSpace ? ' ' : key.size() == 1 ? key[0] : '\0';
+  if (typed != '\0' && fontDrawsCharacter(typed) && typed_.size() < kMaxPlayerName) typed_ += typed;
+  return Change::None;
 }
 
 OptionsMenu::Change OptionsMenu::press(const KeyPress& press, Settings& settings) {
@@ -31,6 +59,17 @@ OptionsMenu::Change OptionsMenu::press(const KeyPress& press, Settings& settings
     waiting_ = false;
     settings.keys[cursor_ - kFirstKeyRow] = press.name;
     return Change::Key;
+  }
+  if (typing_) return type(press, settings);
+  if (cursor_ == kNameRow && key == MenuKey::Choose) {
+    typing_ = true;
+    typed_ = settings.name;
+    return Change::None;
+  }
+  if (cursor_ == kLeagueRow && (key == MenuKey::Choose || key == MenuKey::Left || key == MenuKey::Right)) {
+    if (settings.leagueUrl.empty()) return Change::None;
+    settings.leagueOn = !settings.leagueOn;
+    return Change::League;
   }
   const int step = key == MenuKey::Left ? -1 : key == MenuKey::Right ? 1 : 0;
   switch (key) {
@@ -54,11 +93,12 @@ OptionsMenu::Change OptionsMenu::press(const KeyPress& press, Settings& settings
         return Change::Scale;
       }
       if (cursor_ == kFullscreenRow) break;
+      if (cursor_ >= kNameRow) return Change::None;
       settings.keys[cursor_ - kFirstKeyRow].clear();
       return Change::Key;
     case MenuKey::Choose:
       if (cursor_ == kFullscreenRow) break;
-      if (cursor_ >= kFirstKeyRow) waiting_ = true;
+      if (cursor_ >= kFirstKeyRow && cursor_ < kNameRow) waiting_ = true;
       return Change::None;
     case MenuKey::None:
       return Change::None;
@@ -79,5 +119,9 @@ FrameOptions OptionsMenu::frame(const Settings& settings, int windowScale) const
   for (int i = 0; i < kBoundKeyCount; ++i) {
     copyShownName(shownBoundKey(static_cast<BoundKey>(i), settings.keys[i]), f.keys[i], sizeof f.keys[i]);
   }
+  copyFrameName(typing_ ? typed_ : settings.name, f.name);
+  f.typingName = typing_;
+  f.leagueAddressSet = !settings.leagueUrl.empty();
+  f.leagueOn = settings.leagueOn && f.leagueAddressSet;
   return f;
 }

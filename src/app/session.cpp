@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "app/league_client.h"
+#include "app/league_table.h"
 #include "audio/music.h"
 #include "audio/sound.h"
 #include "game/files.h"
@@ -13,6 +15,10 @@ Session::Session(const SessionOptions& options)
   if (options.withRenderer) renderer_ = std::make_unique<Renderer>(dataFolder_);
   if (!options.deferAudio) loadAudio();
   game_ = createGame(options.game);
+  if (!options.leagueSecretFolder.empty()) {
+    league_ = std::make_unique<LeagueClient>(game_->saveFolder + "/outbox", options.leagueSecretFolder);
+    leagueTable_ = std::make_unique<LeagueTable>();
+  }
 }
 
 Session::~Session() {
@@ -63,6 +69,7 @@ void Session::act(const TickOutput& out) {
                          game_->newRank < kScoreFileEntries;
     finishedRunRank_ = inTable ? game_->newRank : -1;
   }
+  if (out.runFinished && league_) league_->submit(replayFileBytes(*game_), game_->playerName);
   if (out.replayWanted) loadReplay(*game_);
 }
 
@@ -70,6 +77,8 @@ Frame Session::frame() const {
   Frame f = frameOf(*game_);
   f.levelUp = levelUp_;
   f.notSaved = !lastRunSaved_ && game_->mode == GameMode::GameOver;
+  if (league_ && game_->mode == GameMode::GameOver) f.league = league_->line();
+  if (leagueTable_ && game_->mode == GameMode::Title) f.leagueTable = leagueTable_->frame();
   return f;
 }
 

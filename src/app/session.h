@@ -10,6 +10,8 @@
 #include "game/tick.h"
 #include "render/frame.h"
 
+class LeagueClient;
+class LeagueTable;
 class Renderer;
 class SoundBank;
 class MusicStream;
@@ -24,6 +26,10 @@ struct SessionOptions {
   // its first frame sooner: the title plays no sound, and the music starts
   // with a run.
   bool deferAudio = false;
+  // Sends each finished live run to the league once an address is given
+  // (league()->setAddress), with its outbox in the save folder's "outbox"
+  // and the secret in this folder; empty: no league.
+  std::string leagueSecretFolder;
 };
 
 class Session {
@@ -69,6 +75,10 @@ class Session {
   // hiscore table; -1 when it entered none, scored nothing, was not saved,
   // or a run or a replay has started since.
   int finishedRunRank() const { return finishedRunRank_; }
+  // The league's side of the game; null without one.
+  LeagueClient* league() { return league_.get(); }
+  // The league's table on the title; null without a league.
+  LeagueTable* leagueTable() { return leagueTable_.get(); }
 
  private:
   void act(const TickOutput& out);
@@ -78,6 +88,8 @@ class Session {
   std::unique_ptr<SoundBank> sounds_;   // null until loadAudio when deferred
   std::unique_ptr<MusicStream> music_;  // null until loadAudio when deferred
   std::unique_ptr<Game> game_;
+  std::unique_ptr<LeagueClient> league_;  // null without a league
+  std::unique_ptr<LeagueTable> leagueTable_;  // null without a league
   // The last level-up of the last frame run, None without one.
   LevelUpEvent levelUp_ = LevelUpEvent::None;
   bool lastRunSaved_ = true;

@@ -6,6 +6,7 @@
 
 #include "app/key_choice.h"
 #include "game/joint_save.h"
+#include "game/player_name.h"
 #include "game/save_folder.h"
 #include "platform/platform.h"
 #include "shared/whole_number.h"
@@ -63,6 +64,15 @@ bool parseLine(const std::string& raw, Settings& settings) {
   } else if (name == "music_volume" || name == "effects_volume") {
     if (!parseBounded(value, 0, kMaxVolume, n)) return false;
     (name == "music_volume" ? settings.musicVolume : settings.effectsVolume) = n;
+  } else if (name == "name") {
+    if (!validPlayerName(value)) return false;
+    settings.name = value;
+  } else if (name == "league_url") {
+    if (!value.empty() && !validLeagueUrl(value)) return false;
+    settings.leagueUrl = value;
+  } else if (name == "league") {
+    if (!parseBounded(value, 0, 1, n)) return false;
+    settings.leagueOn = n == 1;
   } else {
     for (int i = 0; i < kBoundKeyCount; ++i) {
       if (name != kBoundKeyNames[i]) continue;
@@ -78,6 +88,15 @@ bool parseLine(const std::string& raw, Settings& settings) {
 }
 
 }  // namespace
+
+bool validLeagueUrl(const std::string& url) {
+  const bool scheme = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+  if (!scheme || url.size() > kMaxLeagueUrl || url.size() <= std::string("https://").size()) return false;
+  for (const char c : url) {
+    if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+  }
+  return true;
+}
 
 Settings parseSettings(const std::string& text, bool* damaged) {
   // A NUL byte says the file is no text at all: nothing in it is a setting.
@@ -111,6 +130,10 @@ std::string settingsText(const Settings& settings) {
   for (int i = 0; i < kBoundKeyCount; ++i) text += std::string(kBoundKeyNames[i]) + "=" + settings.keys[i] + "\n";
   // Only once learnt: a file from before knows nothing of it.
   if (settings.taught) text += "taught=1\n";
+  // Only what the player set: a file without them reads as before.
+  if (!settings.name.empty()) text += "name=" + settings.name + "\n";
+  if (!settings.leagueUrl.empty()) text += "league_url=" + settings.leagueUrl + "\n";
+  if (settings.leagueOn) text += "league=1\n";
   return text;
 }
 

@@ -41,14 +41,28 @@ struct Settings {
   // The player has finished a run that scored: the title and START no
   // longer show how to play.
   bool taught = false;
+  // The player's name (game/player_name.h), kept with each hiscore row and
+  // sent with each run to the league; empty until the player types one.
+  std::string name;
+  // The league's address ("http://HOST:PORT" or "https://...", no path);
+  // empty: none, and nothing ever leaves the machine.
+  std::string leagueUrl;
+  // Finished runs go to the league; only with an address.
+  bool leagueOn = false;
 };
+
+// Whether `url` can be the league's address: "http://" or "https://" then
+// up to kMaxLeagueUrl visible characters with no space.
+bool validLeagueUrl(const std::string& url);
+constexpr std::size_t kMaxLeagueUrl = 200;
 
 inline bool operator==(const Settings& a, const Settings& b) {
   for (int i = 0; i < kBoundKeyCount; ++i) {
     if (a.keys[i] != b.keys[i]) return false;
   }
   return a.scale == b.scale && a.fullscreen == b.fullscreen && a.muted == b.muted &&
-         a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.taught == b.taught;
+         a.musicVolume == b.musicVolume && a.effectsVolume == b.effectsVolume && a.taught == b.taught &&
+         a.name == b.name && a.leagueUrl == b.leagueUrl && a.leagueOn == b.leagueOn;
 }
 inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }
 
@@ -58,7 +72,8 @@ inline bool operator!=(const Settings& a, const Settings& b) { return !(a == b);
 // and "effects_volume" (0 to 10), and the key names "key_action",
 // "key_left", "key_up", "key_right", "key_down", "key_fast_forward" (up to
 // 32 bytes of UTF-8 text, not a name the commands keep (keyNameText); empty
-// for the game's own key). Lines may end in CR LF. A name the game
+// for the game's own key), "name" (validPlayerName), "league_url"
+// (validLeagueUrl) and "league" (0 or 1). Lines may end in CR LF. A name the game
 // does not know is skipped; any other line, or a known name with a value out
 // of range, is damaged: it is skipped and `damaged` (when given) is set. A
 // text with a NUL byte is damaged whole and gives the defaults.

@@ -1,6 +1,7 @@
 #include "game/files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "game/chains.h"
 #include "game/joint_save.h"
+#include "game/player_name.h"
 #include "game/spawning.h"
 #include "platform/platform.h"
 #include "platform/save_files.h"
@@ -100,9 +102,94 @@ TemporaryFile checkReplay(const std::string& temporary) {
   }
 }
 
+// "names.dat" gives the table's rows their players' names, beside a
+// "score.dat" whose format older builds read: one line a row, "SCORE LEVEL
+// NAME", the name empty when none is known. A line counts only for the row
+// of its score and level, so a table an older build changed keeps the names
+// of the rows it did not touch, and a damaged line only loses its name.
+constexpr const char* kNamesFile = "names.dat";
+// The file's longest line: two numbers, two spaces, a name, a line end.
+constexpr std::size_t kMaxNamesLine = 11 + 1 + 11 + 1 + kMaxPlayerName + 1;
+
+struct NamedRow {
+  ScoreEntry row;
+  std::string name;
+};
+
+// One line of "names.dat" (without its line end); false when it is none a
+// save writes.
+bool parseNamesLine(const std::string& line, NamedRow& out) {
+  const std::size_t first = line.find(' ');
+  const std::size_t second = first == std::string::npos ? first : line.find(' ', first + 1);
+  if (second == std::string::npos) return false;
+  const auto number = [](const std::string& digits, std::int32_t& value) {
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const long long n = std::stoll(digits);
+    if (n > INT32_MAX) return false;
+    value = static_cast<std::int32_t>(n);
+    return true;
+  };
+  out.name = line.substr(second + 1);
+  return number(line.substr(0, first), out.row.score) && number(line.substr(first + 1, second - first - 1), out.row.level) &&
+         (out.name.empty() || validPlayerName(out.name));
+}
+
+// The lines of a names file's `text`; false when one of them is damaged
+// (the good ones are still in `rows`).
+bool parseNames(const std::string& text, std::vector<NamedRow>& rows) {
+  bool whole = true;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = text.size();
+    NamedRow named;
+    if (ended && parseNamesLine(text.substr(start, end - start), named)) rows.push_back(named);
+    else whole = false;
+    start = end + 1;
+  }
+  return whole;
+}
+
+// Whether a temporary names file is one a save wrote: at most ten lines,
+// every one whole.
+TemporaryFile checkNames(const std::string& temporary) {
+  Bytes bytes;
+  File f = openForReading(temporary);
+  if (!f) return TemporaryFile::Unreadable;
+  bytes.assign(kScoreFileEntries * kMaxNamesLine + 1, 0);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f.get()));
+  if (std::ferror(f.get())) return TemporaryFile::Unreadable;
+  std::vector<NamedRow> rows;
+  const bool whole = parseNames(std::string(bytes.begin(), bytes.end()), rows);
+  return whole && rows.size() <= static_cast<std::size_t>(kScoreFileEntries) ? TemporaryFile::Whole : TemporaryFile::Broken;
+}
+
+// The names of `rows` as "names.dat" holds them: each row takes the next
+// line of its score and level, in order; a row without one has none.
+std::vector<std::string> namesOfRows(const Game& game, const std::vector<ScoreEntry>& rows) {
+  Bytes bytes;
+  std::vector<NamedRow> lines;
+  if (readSmallFile(savePath(game, kNamesFile), kScoreFileEntries * kMaxNamesLine, bytes)) {
+    parseNames(std::string(bytes.begin(), bytes.end()), lines);
+  }
+  std::vector<std::string> names(rows.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t j = next; j < lines.size(); ++j) {
+      if (lines[j].row.score != rows[i].score || lines[j].row.level != rows[i].level) continue;
+      names[i] = lines[j].name;
+      next = j + 1;
+      break;
+    }
+  }
+  return names;
+}
+
 // The files one save replaces together, the table first.
 std::vector<JointFile> savedFiles(const Game& game) {
-  return {{savePath(game, "score.dat"), checkTable}, {savePath(game, "replay.dat"), checkReplay}};
+  return {{savePath(game, "score.dat"), checkTable},
+          {savePath(game, "replay.dat"), checkReplay},
+          {savePath(game, kNamesFile), checkNames}};
 }
 
 Bytes scoreBytes(const Game& game) {
@@ -116,6 +203,16 @@ Bytes scoreBytes(const Game& game) {
     bytes.insert(bytes.end(), record, record + kRecordBytes);
   }
   return bytes;
+}
+
+Bytes namesBytes(const Game& game) {
+  std::string text;
+  const std::size_t rows = std::min<std::size_t>(game.scores.size(), kScoreFileEntries);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::string name = i < game.scoreNames.size() && validPlayerName(game.scoreNames[i]) ? game.scoreNames[i] : "";
+    text += std::to_string(game.scores[i].score) + " " + std::to_string(game.scores[i].level) + " " + name + "\n";
+  }
+  return Bytes(text.begin(), text.end());
 }
 
 Bytes replayBytes(const Game& game) {
@@ -268,12 +365,14 @@ TableState readScores(Game& game, StepFailure& failure, bool& replayIsTheFirstRo
   const std::string path = savePath(game, "score.dat");
   TableOnDisk table;
   game.scores.clear();
+  game.scoreNames.clear();
   replayIsTheFirstRows = true;
   if (const int error = readTable(path, table)) {
     failure = StepFailure{path, error};
     return TableState::Unreadable;
   }
   game.scores = table.rows;
+  game.scoreNames = namesOfRows(game, table.rows);
   if (table.dropped == 0) return TableState::Read;
   const RepairOutcome outcome = repairTable(game, table, failure);
   replayIsTheFirstRows = outcome.replayIsTheFirstRows;
@@ -306,6 +405,8 @@ void loadScores(Game& game) {
   // A replay still waiting to replace its file is not yet the first row's.
   game.replayExists = (settled || !pending.decided) && replayMatches ? replayFileExists(game) : 0;
 }
+
+std::vector<unsigned char> replayFileBytes(const Game& game) { return replayBytes(game); }
 
 void loadReplay(Game& game) {
   game.replay.assign(1, ReplayEvent{});
@@ -350,6 +451,9 @@ bool recordRun(Game& game, const ScoreEntry& run, SaveFailure* failure) {
   std::size_t place = 0;
   while (place < game.scores.size() && game.scores[place].score >= run.score) ++place;
   game.scores.insert(game.scores.begin() + static_cast<std::ptrdiff_t>(place), run);
+  game.scoreNames.resize(game.scores.size() - 1);
+  game.scoreNames.insert(game.scoreNames.begin() + static_cast<std::ptrdiff_t>(place),
+                         validPlayerName(game.playerName) ? game.playerName : std::string());
   game.newRank = static_cast<int>(place);
   if (busy) return failed(StepFailure{game.saveFolder, EWOULDBLOCK}, kLockBusy);
   if (!readable) return failed(unread);
@@ -363,6 +467,10 @@ bool recordRun(Game& game, const ScoreEntry& run, SaveFailure* failure) {
   // A change that could not be finished lets only a table-alone save by.
   if (!settled && replayDue) return failed(pending);
   if (replayDue) files.push_back({savePath(game, "replay.dat"), replayBytes(game)});
+  // The names go with the rows they belong to, in the same change; behind
+  // a change still waiting, the table goes alone and its rows whose names
+  // do not follow show none.
+  if (settled) files.push_back({savePath(game, kNamesFile), namesBytes(game)});
   StepFailure step;
   if (!replaceAsOne(game.saveFolder, files, step)) {
     if (!step.decided) return failed(settled ? step : pending);

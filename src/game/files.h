@@ -34,6 +34,8 @@ void loadScores(Game& game);
 // Replaces `replay` with the events of "replay.dat" (none when it is
 // missing, or while a newer replay waits to replace it), cursor unset.
 void loadReplay(Game& game);
+// The bytes "replay.dat" holds for the run in `game.replay`.
+std::vector<unsigned char> replayFileBytes(const Game& game);
 // Puts the finished run `run` into the table as it is on disk now (newRank
 // is its place) and saves the table, and the run's replay too when the run
 // takes first place. False when the run could not be saved (a file could

@@ -36,7 +36,11 @@ Frame frameOf(const Game& game) {
   for (int i = 0; i < 4; ++i) f.menuItemY[i] = game.menuItemY[i];
   for (const ScoreEntry& entry : game.scores) {
     if (f.hiscoreCount == kFrameScoreRows) break;
-    f.hiscores[f.hiscoreCount++] = FrameScoreRow{entry.score, entry.level};
+    FrameScoreRow& row = f.hiscores[f.hiscoreCount];
+    row.score = entry.score;
+    row.level = entry.level;
+    const std::size_t i = static_cast<std::size_t>(f.hiscoreCount++);
+    if (i < game.scoreNames.size()) copyFrameName(game.scoreNames[i], row.name);
   }
   f.newRank = game.newRank;
   f.themeLevel = game.themeLevel;

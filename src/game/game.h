@@ -53,6 +53,12 @@ struct Game {
   int shownScore = 0;       // points on the HUD; eases toward score
   int newRank = -1;         // 0-based place of the last recorded run, -1 none
   std::vector<ScoreEntry> scores;   // the hiscore table, best first
+  // The player's name beside each row of `scores`, by index; empty where
+  // none is known ("names.dat"). May be shorter than `scores`. Not part of
+  // the game's state: no rule reads it.
+  std::vector<std::string> scoreNames;
+  // The name a run recorded now is kept under; empty for none.
+  std::string playerName;
   // The run's key changes behind a head event (0, 0) at index 0, which no
   // file holds. Empty only between releaseRun and resetRun.
   std::vector<ReplayEvent> replay;

@@ -29,18 +29,31 @@ std::string recordText(const std::vector<std::string>& paths) {
   return text;
 }
 
-// What the record says: 1 when it names exactly `paths`, as a save writes
-// it; 0 when it holds anything else (cut short, empty, some other file),
-// which decided nothing; -1 when it cannot be read.
-int recordSays(const std::string& record, const std::vector<std::string>& paths) {
-  const std::string expected = recordText(paths);
+// What the record says: 1 when it names two or more of `paths`, in their
+// order, one a line, as a save writes it (their indices in `named`); 0 when it
+// holds anything else (cut short, empty, some other file), which decided
+// nothing; -1 when it cannot be read.
+int recordSays(const std::string& record, const std::vector<std::string>& paths, std::vector<std::size_t>& named) {
+  const std::string longest = recordText(paths);
   errno = 0;
   const UniqueFile f(platform::openRegularFile(record));
   if (!f) return errno == 0 || errno == ENOENT ? 0 : -1;
-  std::string text(expected.size() + 1, '\0');
+  std::string text(longest.size() + 1, '\0');
   text.resize(std::fread(&text[0], 1, text.size(), f.get()));
   if (std::ferror(f.get())) return -1;
-  return text == expected ? 1 : 0;
+  named.clear();
+  std::size_t next = 0;  // the first of `paths` a line may still name
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) return 0;
+    const std::string line = text.substr(start, end - start);
+    while (next < paths.size() && nameOf(paths[next]) != line) ++next;
+    if (next == paths.size()) return 0;
+    named.push_back(next++);
+    start = end + 1;
+  }
+  // A change of one file is one rename and never has a record.
+  return named.size() < 2 ? 0 : 1;
 }
 
 void removeTemporaries(const std::vector<NewFile>& files) {
@@ -69,7 +82,8 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<JointFil
     undo();
     return fail(failure, record, holder == platform::NameHolder::Folder ? EISDIR : EEXIST);
   }
-  const int says = recordSays(record, paths);
+  std::vector<std::size_t> named;
+  const int says = recordSays(record, paths, named);
   if (says < 0) return fail(failure, record, errno != 0 ? errno : EIO, true);
   if (says == 0) {
     // Not a record a save finished writing: nothing was decided.
@@ -82,7 +96,8 @@ bool finishInterruptedSave(const std::string& folder, const std::vector<JointFil
   // of them are known to be whole. One that is not makes the record no
   // save's: the rest of the change goes too, so that no half of it stays.
   std::vector<const JointFile*> waiting;
-  for (const JointFile& f : files) {
+  for (const std::size_t index : named) {
+    const JointFile& f = files[index];
     const std::string temporary = temporaryOf(f.path);
     platform::NameHolder there = platform::NameHolder::Nothing;
     if (const int error = platform::whatHolds(temporary, there)) return fail(failure, temporary, error, true);

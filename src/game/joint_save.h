@@ -4,7 +4,9 @@
 //
 // Each new file is first written whole and flushed as "<file>.tmp". With
 // more than one file, the intent record "save.pending" is then made (and
-// flushed): from that moment the change is decided, and the renames that
+// flushed), naming the files it changes one a line in the callers' order
+// (any of the JointFile list, so a change of a few of them is one record
+// too): from that moment the change is decided, and the renames that
 // follow are finished by whoever next holds the folder's lock; before it,
 // the temporary files are undone. The record goes once every rename is
 // flushed. Callers hold the folder's lock (platform::FolderLock) for

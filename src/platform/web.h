@@ -3,6 +3,8 @@
 // by design.
 #pragma once
 
+#include <string>
+
 namespace platform::web {
 
 // What the game shows, for the page's scripts (and the tests that drive
@@ -22,6 +24,10 @@ struct GameState {
 };
 // Tells the page, once per frame.
 void showGameState(const GameState& state);
+
+// The league's address when the page is served by a league (under its
+// /play/): the page's own origin, "https://league.example"; empty otherwise.
+std::string servingLeague();
 
 // Has the browser call `frame(argument)` once per display refresh from now
 // on, as long as the page is open, instead of a loop that blocks; returns

@@ -4,7 +4,9 @@
 // outlives the tick, may cross a thread and copies cheaply.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
 
 #include "board/board.h"
 #include "shared/level_up_event.h"
@@ -12,18 +14,30 @@
 // What the screen shows: the title menu, a run, or the finished run.
 enum class FrameMode : int { Title = 0, Play = 1, GameOver = 2 };
 
+// Characters of a player's name in a frame, with the terminator.
+constexpr int kFrameNameBytes = 17;
+
+// `name` cut to fit `out`, terminated.
+inline void copyFrameName(const std::string& name, char (&out)[kFrameNameBytes]) {
+  std::size_t n = 0;
+  for (; n < name.size() && n + 1 < static_cast<std::size_t>(kFrameNameBytes); ++n) out[n] = name[n];
+  out[n] = '\0';
+}
+
 // One row of the hiscore table on the title.
 struct FrameScoreRow {
   int score = 0;  // points
   int level = 0;  // level the run reached
+  char name[kFrameNameBytes] = {};  // the player's, empty when none is known
 };
 
 // The number of hiscore rows the title shows.
 constexpr int kFrameScoreRows = 5;
 
 // The options overlay (F2), as the player's settings stand.
-constexpr int kOptionRows = 10;  // music, effects, scale, fullscreen, then the six keys
+constexpr int kOptionRows = 12;  // music, effects, scale, fullscreen, the six keys, name, league
 constexpr int kOptionKeyName = 16;  // characters of a key's shown name, with the terminator
+
 struct FrameOptions {
   bool shown = false;
   int cursor = 0;              // marked row, 0..kOptionRows-1
@@ -35,6 +49,35 @@ struct FrameOptions {
   // Upper-case names of the keys of the action, Left, Up, Right, Down and
   // fast-forward; cut to fit.
   char keys[6][kOptionKeyName] = {};
+  // The player's name, or what is typed while typingName.
+  char name[kFrameNameBytes] = {};
+  bool typingName = false;
+  bool leagueAddressSet = false;  // the LEAGUE row shows ON or OFF, else that there is no address
+  bool leagueOn = false;
+};
+
+// What the league made of the run that ended, for GAME OVER.
+enum class FrameLeagueState : int { None = 0, Sending = 1, Ranked = 2, NotSent = 3 };
+constexpr int kFrameLeagueReason = 24;  // characters of the reason, with the terminator
+struct FrameLeague {
+  FrameLeagueState state = FrameLeagueState::None;  // None: the league is off
+  int rank = 0;                                     // Ranked: 1 for the best
+  char reason[kFrameLeagueReason] = {};             // NotSent: why, in capitals ("NAME TAKEN")
+};
+
+// The league's top ten on the title, in place of the player's own table.
+enum class FrameLeagueTableState : int {
+  Hidden = 0,   // the title shows the player's own table
+  Loading = 1,  // asked for, not yet come
+  Shown = 2,    // `rows` hold it
+  Unreachable = 3,  // the league did not answer
+  Off = 4,      // the league has no address
+};
+constexpr int kFrameLeagueRows = 10;
+struct FrameLeagueTable {
+  FrameLeagueTableState state = FrameLeagueTableState::Hidden;
+  FrameScoreRow rows[kFrameLeagueRows] = {};  // best first
+  int count = 0;                              // rows in use
 };
 
 // The number of pages of the "how to play" screen (F1): the aim, the
@@ -94,6 +137,10 @@ struct Frame {
   // The finished run shown could not be written to the player's files:
   // GAME OVER says "NOT SAVED".
   bool notSaved = false;
+  // GAME OVER's line of the league.
+  FrameLeague league;
+  // The title's league table (L).
+  FrameLeagueTable leagueTable;
   // The board as the tick left it; none draws no board.
   std::optional<Board> board;
 };

@@ -25,10 +25,10 @@ HelpPage aim(const std::string& action) {
 
 HelpPage controls(const char (&keys)[6][kOptionKeyName]) {
   return {"2/4  THE CONTROLS",
-          {"HOLD THE ACTION: THE FLAPS SHUT", "LET GO: THE FLAPS OPEN. BLOCKS DROP", "",
+          {"HOLD THE ACTION: THE FLAPS SHUT", "LET GO: THE FLAPS OPEN. BLOCKS DROP",
            row("", "KEY", "PAD"), row("ACTION", keys[0], "A START"), row("MENU UP", keys[2], "DPAD STICK"),
            row("MENU DOWN", keys[4], "DPAD STICK"), row("ALSO UP", keys[1], ""), row("ALSO DOWN", keys[3], ""),
-           row("FAST REPLAY", keys[5], "RB"), row("TO TITLE", "ESC", "B BACK"),
+           row("FAST REPLAY", keys[5], "RB"), row("TO TITLE", "ESC", "B BACK"), row("LEAGUE", "L", ""),
            "Z ENTER AND A CLICK ARE ACTIONS TOO", "P PAUSE  M MUTE  F11 SCREEN  F2 KEYS"}};
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kLabels[kOptionRows] = {
     "MUSIC VOLUME", "EFFECTS VOLUME", "WINDOW SCALE", "FULLSCREEN",   "ACTION KEY",
-    "LEFT KEY",     "UP KEY",         "RIGHT KEY",    "DOWN KEY",     "FAST FORWARD",
+    "LEFT KEY",     "UP KEY",         "RIGHT KEY",    "DOWN KEY",     "FAST FORWARD", "NAME",
+    "LEAGUE",
 };
 
 // View units: rows from the top edge of the first, the glyph size.
@@ -38,6 +39,10 @@ void Renderer::drawOptions(const FrameOptions& options) const {
       std::snprintf(value, sizeof value, "%d", options.scale);
     } else if (i == 3) {
       std::snprintf(value, sizeof value, "%s", options.fullscreen ? "ON" : "OFF");
+    } else if (i == 10) {
+      std::snprintf(value, sizeof value, options.typingName ? "[%s]" : "%s", options.name);
+    } else if (i == 11) {
+      std::snprintf(value, sizeof value, "%s", !options.leagueAddressSet ? "NO ADDRESS" : options.leagueOn ? "ON" : "OFF");
     } else if (marked && options.waitingForKey) {
       std::snprintf(value, sizeof value, "PRESS A KEY");
     } else {
@@ -50,6 +55,6 @@ void Renderer::drawOptions(const FrameOptions& options) const {
     drawText(gl, text, n, -0.85f, top, kGlyph, kGlyph, fontTextureSharp, false);
   }
   gl.color(1, 1, 1, 1);
-  drawText(gl, "- CHOOSE   < > CHANGE   ~ NEW KEY", 33, 0, -0.5f, 0.045f, 0.045f, fontTextureSharp, true);
-  drawText(gl, "M MUTES ALL   F2 OR ESC: BACK", 29, 0, -0.6f, 0.045f, 0.045f, fontTextureSharp, true);
+  drawText(gl, "- CHOOSE   < > CHANGE   ~ NEW KEY", 33, 0, -0.62f, 0.045f, 0.045f, fontTextureSharp, true);
+  drawText(gl, "M MUTES ALL   F2 OR ESC: BACK", 29, 0, -0.7f, 0.045f, 0.045f, fontTextureSharp, true);
 }

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "render/stream/draw_stream.h"
+#include "render/player_lines.h"
 #include "render/renderer.h"
+#include "render/stream/draw_stream.h"
 #include "render/text.h"
 
 namespace {
@@ -91,6 +92,7 @@ void Renderer::drawOverlay(const Frame& frame) const {
       // Top left, across from the score: nothing else stands there.
       if (frame.notSaved) drawText(gl, "NOT SAVED", 9, -0.95f, 0.7f, 0.06f, 0.06f, fontTextureSharp, false);
       drawGameOverGuide(frame.guide);
+      drawLeagueLine(gl, frame.league, fontTextureSharp);
       break;
   }
   if (frame.guide.teach) drawTeaching(frame.guide);
@@ -153,7 +155,8 @@ void Renderer::drawTitle(const Frame& frame) const {
   }
 
   gl.color(1, 1, 1, 1);
-  int e = 0;
+  int e = frame.leagueTable.state != FrameLeagueTableState::Hidden ? kFrameScoreRows : 0;
+  if (e != 0) drawLeagueTable(gl, frame.leagueTable, fontTextureSharp);
   for (; e < frame.hiscoreCount && e < kFrameScoreRows; ++e) {
     const FrameScoreRow& entry = frame.hiscores[e];
     const int n = formattedLength(std::snprintf(text, sizeof text, "%d%s%6d LV%2d", e + 1,
@@ -161,6 +164,7 @@ void Renderer::drawTitle(const Frame& frame) const {
                                   kTextBuffer);
     const float y = static_cast<float>(0.72f - static_cast<double>(0.08f) * e);
     drawText(gl, text, n, -0.8f, y, 0.05f, 0.05f, fontTextureSharp, false);
+    drawScoreRowName(gl, entry.name, e, y, fontTextureSharp);
     if (e == frame.newRank) {
       // The new entry glows from 0.5 to 0 and back every 120 ticks.
       gl.blendFunc(GL_SRC_ALPHA, GL_ONE);

@@ -302,8 +302,9 @@ TEST(FirstRuns, AKeyBeyondAsciiIsKeptAndShown) {
                           test::PointerStart::Resting);
     ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 120)) << game.finish();
     game.key("F2", 0.1, 0.1);
-    // Up from the first row goes round to the last, fast-forward's.
-    game.key("Up", 0.05, 0.05);
+    // Up from the first row goes round to the last (the league's), then
+    // the name's and fast-forward's.
+    for (int i = 0; i < 3; ++i) game.key("Up", 0.05, 0.05);
     game.key("Return", 0.05, 0.05);
     game.key("ugrave", 0.05, 0.05);
     EXPECT_TRUE(game.waitUntil(
@@ -320,7 +321,7 @@ TEST(FirstRuns, AKeyBeyondAsciiIsKeptAndShown) {
   test::GameUnderX game(second, environment(second, kDesktop), test::PointerStart::Resting);
   ASSERT_TRUE(game.waitUntil([&] { return whiteIn(game, titleName(640, 480)); }, 120)) << game.finish();
   game.key("F2", 0.1, 0.1);
-  game.key("Up", 0.05, 0.05);
+  for (int i = 0; i < 3; ++i) game.key("Up", 0.05, 0.05);
   // The marked row's value, white: fast-forward's row (the tenth) from
   // client pixel (304, 346), a glyph 16 pixels wide.
   EXPECT_TRUE(game.waitUntil([&] { return game.whitePixels(302, 342, 20, 24) > 5; }, 60)) << "ù shown blank";

@@ -72,4 +72,59 @@ TEST(OptionsMenu, ANameNoKeyHasStaysInTheFileAndTheOwnKeyServes) {
   EXPECT_STREQ(menu.frame(comforts.settings(), 1).keys[static_cast<int>(BoundKey::Action)], "SPACE");
 }
 
+// The NAME row types the font's characters (Space too, P and M as letters
+// through the comforts), up to 16; Backspace takes one back, Enter keeps the
+// name without its end spaces, Esc leaves the old one. The LEAGUE row
+// switches only once there is an address.
+TEST(OptionsMenu, TheNameIsTypedAndTheLeagueSwitchesWithAnAddress) {
+  OptionsMenu menu;
+  Settings settings;
+  settings.name = "OLD";
+  menu.open();
+  for (int i = 0; i < 2; ++i) menu.press(key("Up", MenuKey::Up), settings);
+  ASSERT_EQ(menu.press(key("Return", MenuKey::Choose), settings), OptionsMenu::Change::None);
+  EXPECT_TRUE(menu.typingName());
+  for (const char* k : {"Backspace", "Backspace", "Backspace", "Backspace", "A", "x", "\xc3\xb9", "Tab", "Space", "7",
+                        "Up", "!", "Space"}) {
+    menu.press(key(k, k == std::string("Space") ? MenuKey::Choose : k == std::string("Up") ? MenuKey::Up : MenuKey::None),
+               settings);
+  }
+  EXPECT_STREQ(menu.frame(settings, 1).name, "A 7! ");
+  EXPECT_TRUE(menu.frame(settings, 1).typingName);
+  EXPECT_EQ(settings.name, "OLD") << "nothing is kept before Enter";
+  EXPECT_EQ(menu.press(key("Return", MenuKey::Choose), settings), OptionsMenu::Change::Name);
+  EXPECT_EQ(settings.name, "A 7!");
+  EXPECT_FALSE(menu.typingName());
+
+  menu.press(key("Space", MenuKey::Choose), settings);
+  for (int i = 0; i < 20; ++i) menu.press(key("Q"), settings);
+  menu.press(key("Escape", MenuKey::Back), settings);
+  EXPECT_EQ(settings.name, "A 7!");
+  menu.press(key("Return", MenuKey::Choose), settings);
+  for (int i = 0; i < 20; ++i) menu.press(key("Q"), settings);
+  menu.press(key("Return", MenuKey::Choose), settings);
+  EXPECT_EQ(settings.name, "A 7!" + std::string(12, 'Q')) << "16 characters at most";
+
+  // P and M are commands, except while a name is typed.
+  Comforts comforts(Settings{}, Settings{}, std::string());
+  Game game;
+  comforts.command(game, PlayerCommand::Options);
+  for (int i = 0; i < 2; ++i) comforts.keyPressed(key("Up", MenuKey::Up));
+  comforts.keyPressed(key("Return", MenuKey::Choose));
+  comforts.command(game, PlayerCommand::Pause);
+  comforts.command(game, PlayerCommand::Mute);
+  comforts.keyPressed(key("Return", MenuKey::Choose));
+  EXPECT_EQ(comforts.settings().name, "PM");
+  EXPECT_FALSE(comforts.settings().muted);
+
+  menu.press(key("Down", MenuKey::Down), settings);
+  EXPECT_FALSE(menu.frame(settings, 1).leagueAddressSet);
+  EXPECT_EQ(menu.press(key("Return", MenuKey::Choose), settings), OptionsMenu::Change::None);
+  settings.leagueUrl = "http://127.0.0.1:8080";
+  EXPECT_EQ(menu.press(key("Right", MenuKey::Right), settings), OptionsMenu::Change::League);
+  EXPECT_TRUE(menu.frame(settings, 1).leagueOn);
+  EXPECT_EQ(menu.press(key("Return", MenuKey::Choose), settings), OptionsMenu::Change::League);
+  EXPECT_FALSE(settings.leagueOn);
+}
+
 }  // namespace

@@ -90,6 +90,27 @@ TEST(Settings, VolumesAndKeysReadBack) {
   EXPECT_TRUE(damaged);
 }
 
+// The name and the league's address read back; a name the font cannot
+// draw or the league would refuse, and an address that is none, are
+// damaged lines; a file that sets neither is written as before.
+TEST(Settings, TheNameAndTheLeagueReadBack) {
+  Settings chosen;
+  chosen.name = "ANNE-MARIE 2";
+  chosen.leagueUrl = "http://127.0.0.1:8080";
+  chosen.leagueOn = true;
+  bool damaged = true;
+  EXPECT_EQ(parseSettings(settingsText(chosen), &damaged), chosen) << settingsText(chosen);
+  EXPECT_FALSE(damaged);
+  EXPECT_EQ(settingsText(Settings{}).find("\nname="), std::string::npos);
+  EXPECT_EQ(settingsText(Settings{}).find("\nleague"), std::string::npos);
+  const char* refused[] = {"name=anne", "name=A\tB", "name=" "ABCDEFGHIJKLMNOPQ", "name=A_B", "league_url=ftp://x",
+                           "league_url=http://", "league_url=http://a b", "league=2"};
+  for (const char* line : refused) {
+    EXPECT_EQ(parseSettings(std::string(line) + "\nmute=1\n", &damaged), basic(1, false, true)) << line;
+    EXPECT_TRUE(damaged) << line;
+  }
+}
+
 // A key's name is any key's label (a French layout's "ù" too), and one no
 // key has here is kept for the edition or version that has it; the keys the
 // commands keep are refused as F2 refuses them.
@@ -316,6 +337,8 @@ TEST(LaunchOptions, CommandLineWinsOverTheFile) {
       {{"--scale"}, false, {}},
       {{"--mute"}, false, {}},
       {{"level"}, false, {}},
+      {{"--league"}, false, {}},
+      {{"--league", "127.0.0.1:8080"}, false, {}},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"morvandel"};
@@ -330,6 +353,14 @@ TEST(LaunchOptions, CommandLineWinsOverTheFile) {
       EXPECT_NE(error, "");
     }
   }
+  // --league gives the address and turns the league on.
+  std::vector<const char*> argv{"morvandel", "--league", "http://127.0.0.1:9"};
+  LaunchOptions options;
+  std::string error;
+  ASSERT_TRUE(parseLaunchOptions(3, argv.data(), options, error)) << error;
+  const Settings got = withLaunchOptions(file, options);
+  EXPECT_EQ(got.leagueUrl, "http://127.0.0.1:9");
+  EXPECT_TRUE(got.leagueOn);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/files.h"
+#include "game/joint_save.h"
 #include "game/spawning.h"
 #include "game_harness.h"
 
@@ -73,6 +74,79 @@ struct Files : ::testing::Test {
   std::string score() const { return h.dir.file("score.dat"); }
   std::string replay() const { return h.dir.file("replay.dat"); }
 };
+
+// Each row's name lives in "names.dat", beside a "score.dat" of the same
+// bytes as ever. A table an older build changed (a row it added, the side
+// file as it was), a damaged line and a missing side file cost only the
+// names they touch.
+TEST_F(Files, NamesFollowTheirRowsBesideAnUnchangedTable) {
+  h.make();
+  const std::pair<const char*, std::pair<int, int>> runs[] = {{"ANNE", {500, 2}}, {"BOB", {900, 3}}, {"", {100, 1}}};
+  for (const auto& [name, run] : runs) {
+    h.game->playerName = name;
+    h.game->score = run.first;
+    h.game->level = run.second;
+    ASSERT_TRUE(recordRun(*h.game, test::runOf(*h.game)));
+  }
+  EXPECT_EQ(test::readFile(score()), scoreBytes({{900, 3}, {500, 2}, {100, 1}}));
+  const std::string names = h.dir.file("names.dat");
+  const Bytes written = test::readFile(names);
+  EXPECT_EQ(std::string(written.begin(), written.end()), "900 3 BOB\n500 2 ANNE\n100 1 \n");
+  struct Case {
+    const char* what;
+    Bytes table;
+    const char* namesText;  // null: no side file
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"as saved", scoreBytes({{900, 3}, {500, 2}, {100, 1}}), "900 3 BOB\n500 2 ANNE\n100 1 \n", {"BOB", "ANNE", ""}},
+      {"an older build added a row", scoreBytes({{900, 3}, {700, 2}, {500, 2}, {100, 1}}),
+       "900 3 BOB\n500 2 ANNE\n100 1 \n", {"BOB", "", "ANNE", ""}},
+      {"damaged lines", scoreBytes({{900, 3}, {500, 2}, {100, 1}}), "900 3 BOB\nrubbish\n500 2 anne\n100 1 CY",
+       {"BOB", "", ""}},
+      {"no side file", scoreBytes({{900, 3}, {500, 2}}), nullptr, {"", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::writeFile(score(), c.table);
+    std::filesystem::remove(names);
+    if (c.namesText) test::writeText(names, c.namesText);
+    h.make();
+    EXPECT_EQ(scoresOf(*h.game).size(), c.shown.size());
+    EXPECT_EQ(h.game->scoreNames, c.shown);
+  }
+}
+
+// A change of all three files, cut short once decided: this build finishes
+// it; an older one, whose record names the pair alone, undoes it and keeps
+// the old pair, which still belong together.
+TEST_F(Files, AnInterruptedChangeWithNamesIsWholeOrUndoneAsAPair) {
+  const Bytes oldTable = scoreBytes({{100, 1}});
+  const Bytes newTable = scoreBytes({{900, 9}, {100, 1}});
+  const Bytes oldReplay = {1, 0, 0, 0, 1, 0, 0, 0};
+  const Bytes newReplay = {2, 0, 0, 0, 1, 0, 0, 0};
+  const auto crashed = [&] {
+    test::writeFile(score(), oldTable);
+    test::writeFile(replay(), oldReplay);
+    test::writeText(h.dir.file("names.dat"), "100 1 OLD\n");
+    test::writeFile(h.dir.file("score.dat.tmp"), newTable);
+    test::writeFile(h.dir.file("replay.dat.tmp"), newReplay);
+    test::writeText(h.dir.file("names.dat.tmp"), "900 9 NEW\n100 1 OLD\n");
+    test::writeText(h.dir.file("save.pending"), "score.dat\nreplay.dat\nnames.dat\n");
+  };
+  crashed();
+  h.make();
+  EXPECT_EQ(test::readFile(score()), newTable);
+  EXPECT_EQ(test::readFile(replay()), newReplay);
+  EXPECT_EQ(h.game->scoreNames, (std::vector<std::string>{"NEW", "OLD"}));
+  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"names.dat", "replay.dat", "score.dat"}));
+
+  crashed();
+  StepFailure failure;
+  ASSERT_TRUE(finishInterruptedSave(h.dir.path(), {{score()}, {replay()}}, failure));
+  EXPECT_EQ(test::readFile(score()), oldTable);
+  EXPECT_EQ(test::readFile(replay()), oldReplay);
+}
 
 TEST_F(Files, NoFilesGiveAnEmptyTableAndNoReplay) {
   h.make();
@@ -501,7 +575,7 @@ TEST_F(Files, WritesLeaveNoTemporaryFilesBehind) {
   h.game->replay.push_back(ReplayEvent{0, 1, 0});
   recordRun(*h.game, test::runOf(*h.game));
   recordRun(*h.game, test::runOf(*h.game));
-  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
+  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"names.dat", "replay.dat", "score.dat"}));
 }
 
 // Another copy of the game in the same folder recorded a better run while
@@ -572,7 +646,7 @@ TEST_F(Files, TemporaryFilesOfACrashedSaveAreCleared) {
   h.make();
   h.game->score = 10;
   recordRun(*h.game, test::runOf(*h.game));
-  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"replay.dat", "score.dat"}));
+  EXPECT_EQ(namesIn(h.dir.path()), (std::vector<std::string>{"names.dat", "replay.dat", "score.dat"}));
 }
 
 // A folder in place of a save file counts as missing (pipes: shared_folder_test).

@@ -326,6 +326,37 @@ TEST_F(Frame, TitleScreenLeavesOutPanelsGaugeAndHeatBar) {
   EXPECT_FALSE(near(viewPixel(-0.72, -0.46), 1.0, 0.4, 0.1, 40));
 }
 
+// A row's name stands after its level, in narrow glyphs; the league's
+// table (L) takes the place of the rows.
+TEST_F(Frame, TheTitleTableShowsNamesAndGivesWayToTheLeagues) {
+  game().mode = GameMode::Title;
+  game().modeTicks = 0;
+  game().shownScore = 0;
+  game().scores = {ScoreEntry{900, 2}, ScoreEntry{500, 1}};
+  // White samples right of the rows' text, on the first row, and where the
+  // league's sixth row would be.
+  const auto whites = [&](const ::Frame& frame, double y) {
+    renderer().spinAngle = 0;
+    renderer().composeFrame(frame);
+    int n = 0;
+    for (double x = 0.0; x < 0.45; x += 0.005) n += near(viewPixel(x, y), 1, 1, 1, 2);
+    return n;
+  };
+  const double firstRow = 0.695;
+  EXPECT_EQ(whites(frameOf(game()), firstRow), 0);
+  game().scoreNames = {"WWWWWWWWWWWWWWWW"};
+  EXPECT_GT(whites(frameOf(game()), firstRow), 20);
+  ::Frame league = frameOf(game());
+  league.leagueTable.state = FrameLeagueTableState::Shown;
+  league.leagueTable.count = 1;
+  league.leagueTable.rows[0] = FrameScoreRow{12340, 9, "WWWWWWWWWWWWWWWW"};
+  EXPECT_EQ(whites(league, firstRow), 0) << "the player's own rows are drawn under the league's";
+  // The league's first row: rank, name, then score, from x = -0.95 in 0.03 steps.
+  int named = 0;
+  for (double x = -0.86; x < -0.40; x += 0.005) named += near(viewPixel(x, 0.74 - 0.05 - 0.02), 1, 1, 1, 2);
+  EXPECT_GT(named, 20);
+}
+
 TEST_F(Frame, TitleMenuShowsItsRowsAndTheHiscoreTableItsNewEntry) {
   game().mode = GameMode::Title;
   game().modeTicks = 0;  // no veil yet; the new entry glows at its brightest

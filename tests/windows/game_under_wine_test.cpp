@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#ifdef MORVANDEL_LEAGUE
+#include "league/league_process.h"
+#endif
 #include "support/game_under_x.h"
 #include "support/test_support.h"
 #include "wine_support.h"
@@ -91,6 +94,35 @@ TEST_F(WindowsGame, SpaceStartsARunWithSoundThatLeftAloneEndsAndIsSavedInAppData
   EXPECT_TRUE(fs::is_regular_file(savesFolder() + "/replay.dat"));
   EXPECT_FALSE(fs::exists(test::wine::program("score.dat"))) << "saved beside the game";
 }
+
+#ifdef MORVANDEL_LEAGUE
+// With the league on, the finished run goes through WinHTTP to a real
+// league on 127.0.0.1, and the outbox is empty again.
+TEST_F(WindowsGame, ARunLeftAloneIsSentToTheLeagueThroughWinHttp) {
+  TempDir leagueDir;
+  test::LeagueProcess server({"--database", leagueDir.file("league.sqlite3")});
+  fs::create_directories(savesFolder());
+  test::writeText(savesFolder() + "/settings.ini", "name=WINE\n");
+  TempDir dir;
+  const std::string league = " MORVANDEL_GAME_ARGS='--league http://127.0.0.1:" + std::to_string(server.port()) + "'";
+  test::GameUnderX game(dir, gameEnvironment(dir) + league, test::PointerStart::Away);
+  bool started = false;
+  for (int tap = 0; tap < 60 && !started; ++tap) {
+    game.key("space", 0.15);
+    started = game.waitUntil([&] { return soundHeard(dir, 1000); }, 2);
+  }
+  ASSERT_TRUE(started) << "no sound from the run\n" << game.finish();
+  httplib::Client http = server.client();
+  const auto runs = [&] {
+    const httplib::Result got = http.Get("/api/runs");
+    return got && got->status == 200 ? got->body : std::string();
+  };
+  const bool sent = game.waitUntil([&] { return runs().find("\"WINE\"") != std::string::npos; }, kRunCeilingSeconds);
+  const std::string out = game.finish();
+  ASSERT_TRUE(sent) << "the run never reached the league\n" << out;
+  EXPECT_TRUE(fs::is_empty(savesFolder() + "/outbox")) << "the sent run is still in the outbox";
+}
+#endif
 
 TEST_F(WindowsGame, ScaledAndFullscreenEscAtTheTitleExitsWith0AndLeavesADamagedTableAsItWas) {
   TempDir dir;

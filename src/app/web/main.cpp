@@ -36,6 +36,8 @@ Settings startingSettings(const Settings& remembered, bool chosenBefore) {
   Settings settings = remembered;
   settings.fullscreen = false;
   if (!chosenBefore) settings.scale = kMaxScale;
+  // A page the league serves knows its league: the player still turns it on.
+  if (settings.leagueUrl.empty()) settings.leagueUrl = platform::web::servingLeague();
   return settings;
 }
 
@@ -66,6 +68,8 @@ std::unique_ptr<BrowserGame> startGame(bool audioAtOnce) {
   options.dataFolder = kDataFolder;
   options.game.saveFolder = watching ? kWatchFolder : kSaveFolder;
   options.deferAudio = !audioAtOnce;
+  // A watched run is no run of the player's: nothing goes to the league.
+  if (!watching) options.leagueSecretFolder = kSaveFolder;
   auto game = std::make_unique<BrowserGame>(options, settings, remembered);
   if (watching) {
     // The watched run starts at once, chosen as a player chooses HISCORE REPLAY.

@@ -8,6 +8,8 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "platform/common/draw_way.h"
 #include "platform/gl_functions.h"
@@ -32,6 +34,11 @@ namespace {
 
 // Whether the current context draws on the CPU (SwiftShader, llvmpipe), by
 // the renderer's name where the browser tells it.
+EM_JS(char*, pageLeagueOrigin, (), {
+  const served = location.pathname.startsWith("/play/") && location.protocol.startsWith("http");
+  return stringToNewUTF8(served ? location.origin : "");
+});
+
 EM_JS(int, contextIsSoftware, (), {
   var gl = GL.currentContext && GL.currentContext.GLctx;
   if (!gl) return 0;
@@ -181,5 +188,12 @@ void showGameState(const GameState& s) {
 // At the display's own rate (requestAnimationFrame): the frame function
 // decides how many ticks of 1/60 s are due.
 void runFrames(void (*frame)(void*), void* argument) { emscripten_set_main_loop_arg(frame, argument, 0, 0); }
+
+std::string servingLeague() {
+  char* origin = pageLeagueOrigin();
+  const std::string address = origin ? origin : "";
+  std::free(origin);
+  return address;
+}
 
 }  // namespace platform::web
