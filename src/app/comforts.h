@@ -9,6 +9,7 @@
 
 #include "app/input_policy.h"
 #include "app/options_menu.h"
+#include "app/pause_menu.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "game/game.h"
@@ -41,6 +42,10 @@ class Comforts {
   // ticks then take it as always (back to the title on release). With the
   // help or the options up no tick runs in any mode; Esc closes them (a run
   // stays paused) and reaches the game only once let go and pressed again.
+  // Esc in a live run (paused or not) opens the pause menu instead, under
+  // which no tick runs: CONTINUE goes on with the run, END RUN hands the
+  // game the Esc that ends it as always. The keys held as the menu closes
+  // reach no tick until let go.
   // Returns whether ticks ran.
   bool frameStep(Session& session, const TickCommand& command, int framesPerSecond);
 
@@ -51,6 +56,10 @@ class Comforts {
   bool paused() const { return paused_; }
   bool helpShown() const { return help_; }
   bool optionsShown() const { return options_; }
+  bool pauseMenuShown() const { return pauseMenu_; }
+  // Opens the pause menu over the run now (a run taken up again starts
+  // under it); what `now` holds chooses nothing.
+  void openPauseMenu(const TickCommand& now);
   const Settings& settings() const { return settings_; }
   // The input policy, whose keys the settings and the options bind.
   InputPolicy& input() { return input_; }
@@ -75,4 +84,12 @@ class Comforts {
   bool options_ = false;     // the options are up
   OptionsMenu menu_;
   bool holdEscape_ = false;  // Esc closed the help or the options and is not yet let go
+  // The pause menu's part of a frame: false when the menu is up or has
+  // just closed, so that no tick runs in this frame.
+  bool pauseMenuFrame(const Game& game, TickCommand& given);
+  void closePauseMenu(KeyMask held);
+  bool pauseMenu_ = false;     // the pause menu is up
+  PauseMenu pauseChoice_;
+  KeyMask swallowed_ = 0;      // slots held as the pause menu closed, not yet let go
+  bool passEscape_ = false;    // END RUN: the next tick gets Esc held
 };

@@ -37,6 +37,12 @@ struct FrameOptions {
   char keys[6][kOptionKeyName] = {};
 };
 
+// The pause menu (Esc in a live run) over the frozen run.
+struct FramePauseMenu {
+  bool shown = false;
+  int cursor = 0;  // marked row: 1 CONTINUE, 2 END RUN, 0 none
+};
+
 struct Frame {
   FrameMode mode = FrameMode::Title;
   int modeTicks = 0;      // ticks since the current mode began
@@ -66,6 +72,8 @@ struct Frame {
   bool help = false;
   // The options (F2) stand over the picture when options.shown.
   FrameOptions options;
+  // The pause menu stands over the picture when pauseMenu.shown.
+  FramePauseMenu pauseMenu;
   // The finished run shown could not be written to the player's files:
   // GAME OVER says "NOT SAVED".
   bool notSaved = false;

@@ -8,6 +8,7 @@
 #include "render/draw_stream.h"
 #include "render/renderer.h"
 #include "render/text.h"
+#include "shared/pause_menu_rows.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ void Renderer::drawOverlay(const Frame& frame) const {
   }
 
   if (frame.paused) drawPause();
+  if (frame.pauseMenu.shown) drawPauseMenu(frame.pauseMenu);
   if (frame.help) drawHelp();
   if (frame.options.shown) drawOptions(frame.options);
 
@@ -133,6 +135,21 @@ void Renderer::drawPause() const {
   drawShadowed(gl, "PAUSE", -0.02f, 0, 0.15f, fontTexture);
   // How to go on, for a player who paused by losing the focus.
   drawText(gl, "P: RESUME", 9, 0, -0.16f, 0.06f, 0.06f, fontTextureSharp, true);
+}
+
+void Renderer::drawPauseMenu(const FramePauseMenu& menu) const {
+  DrawStream& gl = draw();
+  drawVeil(0.5f);
+  drawShadowed(gl, "PAUSE", 0.1f, 0.12f, 0.15f, fontTexture);
+  constexpr const char* kRows[kPauseMenuRows + 1] = {"", "CONTINUE", "END RUN "};
+  char text[kTextBuffer];
+  for (int row = 1; row <= kPauseMenuRows; ++row) {
+    const bool marked = row == menu.cursor;
+    const int n = formattedLength(std::snprintf(text, sizeof text, "%s%s", marked ? ">" : " ", kRows[row]), kTextBuffer);
+    gl.color(1, 1, 1, marked ? 1.0f : 0.4f);
+    drawText(gl, text, n, 0, pauseMenuRowY(row), 0.08f, 0.08f, fontTexture, true);
+  }
+  gl.color(1, 1, 1, 1);
 }
 
 void Renderer::drawTitle(const Frame& frame) const {

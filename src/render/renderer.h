@@ -128,6 +128,7 @@ class Renderer {
   // The whole view darkened by `alpha`, texturing on again after it.
   void drawVeil(float alpha) const;
   void drawPause() const;
+  void drawPauseMenu(const FramePauseMenu& menu) const;
   // The "how to play" screen over everything else.
   void drawHelp() const;
   // The options over everything else.
