@@ -138,6 +138,8 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
   if (paused_ && (given.keys & escape)) setPaused(false);
   const bool ticked = menuLeftTicks && !paused_ && !help_ && !options_;
   if (ticked) session.runFrame(given);
+  // A run taken up again waits under the menu for the player to go on.
+  if (ticked && session.takeResumed()) openPauseMenu(given);
   Frame frame = session.frame();
   frame.framesPerSecond = framesPerSecond;
   frame.paused = paused_;

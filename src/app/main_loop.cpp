@@ -83,6 +83,8 @@ void runMainLoop(const SessionOptions& options, Comforts& comforts) {
   GameHost host(*session, comforts);
   FramePacer pacer;
   runFrames(pacer, host);
+  // A close or a signal in the middle of a run: it waits for the next start.
+  session->keepRunCutShort();
   platform::timerPeriodEnd();
   session.reset();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/kept_run.h"
 #include "game/tick.h"
 #include "render/frame.h"
 
@@ -24,6 +25,11 @@ struct SessionOptions {
   // its first frame sooner: the title plays no sound, and the music starts
   // with a run.
   bool deferAudio = false;
+  // The player's game keeps more than the table: the last live run's
+  // replay (LAST RUN REPLAY) and a live run the close cut short (RESUME),
+  // offered on the title when their files are there. Off, nothing of them
+  // is read, written or offered, as in the simulator.
+  bool keepRuns = false;
 };
 
 class Session {
@@ -46,6 +52,13 @@ class Session {
   // tick gets `command`; the others only its keys. Returns the ticks run.
   int runFrame(const TickCommand& command);
 
+  // At shut-down: a live run in play is kept for the next start to take up
+  // (keepRuns only). A failure is one line on stderr.
+  void keepRunCutShort();
+  // True once after a kept run was taken up (RESUME), for the comforts to
+  // put the pause menu over it.
+  bool takeResumed();
+
   // What the picture shows now: the game's frame with the last frame's
   // level-up, and GAME OVER's NOT SAVED when the run could not be written. The frame rate and a pause are the caller's to add.
   Frame frame() const;
@@ -66,6 +79,10 @@ class Session {
 
  private:
   void act(const TickOutput& out);
+  // keepRuns: what the title offers from the files there at the start.
+  void offerKeptRuns();
+  void keepLastRun();
+  void resume();
 
   std::string dataFolder_;
   std::unique_ptr<Renderer> renderer_;  // null without a GL context
@@ -75,4 +92,7 @@ class Session {
   // The last level-up of the last frame run, None without one.
   LevelUpEvent levelUp_ = LevelUpEvent::None;
   bool lastRunSaved_ = true;
+  bool keepRuns_ = false;
+  KeptRun kept_;          // the run RESUME takes up, read at the start
+  bool resumed_ = false;  // a kept run was taken up and no one asked yet
 };

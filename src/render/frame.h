@@ -18,6 +18,9 @@ struct FrameScoreRow {
   int level = 0;  // level the run reached
 };
 
+// Menu rows 0 (none) to 5.
+constexpr int kFrameMenuRows = 6;
+
 // The number of hiscore rows the title shows.
 constexpr int kFrameScoreRows = 5;
 
@@ -55,9 +58,13 @@ struct Frame {
   float heat = 0;         // heat as a share of the maximum, 0..1
   int overheatTicks = 0;  // ticks left of the forced opening, 0 none
   bool replaying = false;  // the stored replay plays
-  int menuCursor = 0;      // marked menu row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
+  // Marked menu row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 4 LAST RUN
+  // REPLAY, 5 RESUME, 0 none.
+  int menuCursor = 0;
   bool replayExists = false;  // "HISCORE REPLAY" is on the menu
-  float menuItemY[4] = {};    // view y of menu row i (row 0 unused)
+  bool lastRunExists = false;  // "LAST RUN REPLAY" is on the menu
+  bool resumeExists = false;   // "RESUME" is on the menu
+  float menuItemY[kFrameMenuRows] = {};  // view y of menu row i (row 0 unused)
   FrameScoreRow hiscores[kFrameScoreRows] = {};  // best first
   int hiscoreCount = 0;       // rows of hiscores in use, 0..kFrameScoreRows
   int newRank = -1;           // 0-based row of the last recorded run, -1 none

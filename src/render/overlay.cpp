@@ -28,7 +28,8 @@ void drawShadowed(DrawStream& gl, const char* text, float shadowY, float whiteY,
   drawText(gl, text, n, 0, whiteY, size, size, texture, true);
 }
 
-constexpr const char* kMenuItems[4] = {"", "GAME START     ", "HISCORE REPLAY ", "END GAME       "};
+constexpr const char* kMenuItems[kFrameMenuRows] = {"",         "GAME START     ", "HISCORE REPLAY ",
+                                                    "END GAME       ", "LAST RUN REPLAY", "RESUME         "};
 constexpr const char* kRankSuffix[4] = {"ST ", "ND ", "RD ", "TH "};
 
 }  // namespace
@@ -157,8 +158,8 @@ void Renderer::drawTitle(const Frame& frame) const {
   drawShadowed(gl, "MORVANDEL", 0.1f, 0.12f, 0.15f, fontTexture);
 
   char text[kTextBuffer];
-  for (int i = 1; i <= 3; ++i) {
-    if (i == 2 && !frame.replayExists) continue;
+  for (int i = 1; i < kFrameMenuRows; ++i) {
+    if ((i == 2 && !frame.replayExists) || (i == 4 && !frame.lastRunExists) || (i == 5 && !frame.resumeExists)) continue;
     const bool selected = i == frame.menuCursor;
     const int n = formattedLength(std::snprintf(text, sizeof text, "%s%s", selected ? ">" : " ", kMenuItems[i]),
                                   kTextBuffer);
@@ -187,5 +188,7 @@ void Renderer::drawTitle(const Frame& frame) const {
     }
   }
 
-  drawText(gl, "~:DECIDE -:SELECT", 17, 0, -0.7f, 0.05f, 0.05f, fontTextureSharp, true);
+  // Below END GAME, which a last run's row moves down.
+  const float hintY = frame.lastRunExists ? -0.77f : -0.7f;
+  drawText(gl, "~:DECIDE -:SELECT", 17, 0, hintY, 0.05f, 0.05f, fontTextureSharp, true);
 }

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   options.dataFolder = folders.data;
   options.game.saveFolder = folders.save;
   options.game.createSaveFolder = folders.playerSaves;
+  options.keepRuns = true;
   runMainLoop(options, comforts);
   platform::closeWindow();
   shownErrors.closeWithTheGame();

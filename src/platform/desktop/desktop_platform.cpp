@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,13 @@ void timerPeriodBegin() {}
 void timerPeriodEnd() {}
 
 namespace {
+
+// SIGHUP (the terminal or the session went away) ends the game as the
+// window's close does; SDL itself turns SIGINT and SIGTERM into its quit.
+// A signal handler can only leave a flag, which the pump reads: the one
+// value of the process that a handler may write.
+volatile std::sig_atomic_t hangUpSeen = 0;
+extern "C" void onHangUp(int) { hangUpSeen = 1; }
 
 // A key as the game's vocabulary has it: SDL's names are the vocabulary's
 // fixed names, and a key that types a character is named by it.
@@ -107,6 +115,10 @@ bool pollEvent(Event& event) {
   // and drops what a burst brings; the game still gets one event per call.
   SDL_PumpEvents();
   EventQueue& queue = pendingEvents();
+  if (hangUpSeen != 0) {
+    hangUpSeen = 0;
+    queue.add({EventType::WindowClosed});
+  }
   SDL_Event batch[256];
   int got;
   do {
@@ -303,6 +315,7 @@ bool openWindow(const WindowRequest& wanted, std::string& error) {
   // HID devices) is no part of that frame, and the pads already attached
   // then arrive as device-added events at the next pump.
   if (opened) desktop::askForGamepads();
+  if (opened) std::signal(SIGHUP, onHangUp);
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }
