@@ -141,7 +141,7 @@ void Renderer::drawPause() const {
 void Renderer::drawPauseMenu(const FramePauseMenu& menu) const {
   DrawStream& gl = draw();
   drawVeil(0.5f);
-  drawShadowed(gl, "PAUSE", 0.1f, 0.12f, 0.15f, fontTexture);
+  drawShadowed(gl, "PAUSE", 0.18f, 0.2f, 0.15f, fontTexture);
   constexpr const char* kRows[kPauseMenuRows + 1] = {"", "CONTINUE", "END RUN "};
   char text[kTextBuffer];
   for (int row = 1; row <= kPauseMenuRows; ++row) {
@@ -189,6 +189,6 @@ void Renderer::drawTitle(const Frame& frame) const {
   }
 
   // Below END GAME, which a last run's row moves down.
-  const float hintY = frame.lastRunExists ? -0.77f : -0.7f;
+  const float hintY = frame.lastRunExists ? -0.71f : -0.7f;
   drawText(gl, "~:DECIDE -:SELECT", 17, 0, hintY, 0.05f, 0.05f, fontTextureSharp, true);
 }

@@ -315,7 +315,9 @@ bool openWindow(const WindowRequest& wanted, std::string& error) {
   // HID devices) is no part of that frame, and the pads already attached
   // then arrive as device-added events at the next pump.
   if (opened) desktop::askForGamepads();
-  if (opened) std::signal(SIGHUP, onHangUp);
+  // As SDL does with SIGINT and SIGTERM: a hang-up ignored by whoever
+  // started the game (nohup) stays ignored.
+  if (opened && std::signal(SIGHUP, onHangUp) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }
