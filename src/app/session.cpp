@@ -34,6 +34,11 @@ void Session::loadAudio() {
 }
 
 int Session::runFrame(const TickCommand& command) {
+  if (keptInPlay_) {
+    // The run it kept goes on here: the file would offer it twice.
+    keptInPlay_ = false;
+    forgetKeptRun(*game_);
+  }
   const int ticks = ticksPerFrame(*game_);
   levelUp_ = LevelUpEvent::None;
   TickCommand next = command;
@@ -127,7 +132,8 @@ void Session::resume() {
 void Session::keepRunCutShort() {
   if (!keepRuns_ || !runCanBeKept(*game_)) return;
   std::string error;
-  if (!keepRun(*game_, error)) std::fprintf(stderr, "morvandel: the run in play was not kept (%s)\n", error.c_str());
+  keptInPlay_ = keepRun(*game_, error);
+  if (!keptInPlay_) std::fprintf(stderr, "morvandel: the run in play was not kept (%s)\n", error.c_str());
 }
 
 bool Session::takeResumed() {

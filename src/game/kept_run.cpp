@@ -1,5 +1,6 @@
 #include "game/kept_run.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "game/joint_save.h"
@@ -106,9 +107,11 @@ KeptRunFile readKeptRun(const Game& game, KeptRun& run) {
 
 bool keepRun(const Game& game, std::string& error) {
   if (game.createSaveFolder && !makeSaveFolder(game.saveFolder, error)) return false;
+  // As the table's save: only another program holding the folder stops it;
+  // a folder that takes no lock (some systems, wine) is written all the same.
   const platform::FolderLock lock(game.saveFolder);
-  if (!lock.held()) {
-    error = std::strerror(lock.error());
+  if (lock.error() == EWOULDBLOCK) {
+    error = "another program kept the save folder locked";
     return false;
   }
   StepFailure failure;

@@ -1,5 +1,6 @@
 #include "game/last_run.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "game/files.h"
@@ -14,9 +15,11 @@ std::string lastRunPath(const Game& game) { return game.saveFolder + "/" + kLast
 }  // namespace
 
 bool saveLastRun(const Game& game, std::string& error) {
+  // As the table's save: only another program holding the folder stops it;
+  // a folder that takes no lock (some systems, wine) is written all the same.
   const platform::FolderLock lock(game.saveFolder);
-  if (!lock.held()) {
-    error = std::strerror(lock.error());
+  if (lock.error() == EWOULDBLOCK) {
+    error = "another program kept the save folder locked";
     return false;
   }
   StepFailure failure;

@@ -12,7 +12,9 @@ struct GameState {
   int score = 0;       // the run's points
   int shownScore = 0;  // the points on the HUD, which climb to `score`
   int replaying = 0;   // 1 while the stored replay plays
-  int menuCursor = 0;  // the title's marked row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
+  // The title's marked row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 4
+  // LAST RUN REPLAY, 5 RESUME, 0 none.
+  int menuCursor = 0;
   int modeTicks = 0;   // ticks since the mode began
   int playTicks = 0;   // ticks of the run
   int muted = 0;       // 1 while M has the sound off
@@ -26,5 +28,6 @@ void showGameState(const GameState& state);
 // on, as long as the page is open, instead of a loop that blocks; returns
 // at once.
 void runFrames(void (*frame)(void*), void* argument);
+
 
 }  // namespace platform::web

@@ -66,6 +66,7 @@ std::unique_ptr<BrowserGame> startGame(bool audioAtOnce) {
   options.dataFolder = kDataFolder;
   options.game.saveFolder = watching ? kWatchFolder : kSaveFolder;
   options.deferAudio = !audioAtOnce;
+  options.keepRuns = !watching;
   auto game = std::make_unique<BrowserGame>(options, settings, remembered);
   if (watching) {
     // The watched run starts at once, chosen as a player chooses HISCORE REPLAY.
@@ -115,6 +116,9 @@ void browserFrame(void* argument) {
   showState(*page.game);
 }
 
+// The tab closed or left in the middle of a run: it waits for the next visit.
+void pageHidden(void* argument) { static_cast<BrowserPage*>(argument)->game->session.keepRunCutShort(); }
+
 }  // namespace
 
 int main() {
@@ -126,6 +130,7 @@ int main() {
   }
   // Owned by the browser's loop from here on, which runs as long as the page.
   auto* page = new BrowserPage{startGame(false)};
+  platform::onSystemEnding(pageHidden, page);
   platform::web::runFrames(browserFrame, page);
   return 0;
 }

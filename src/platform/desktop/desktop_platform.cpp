@@ -22,6 +22,7 @@ std::uint32_t nowMs() { return SDL_GetTicks(); }
 void sleepMs(std::uint32_t ms) { SDL_Delay(ms); }
 void timerPeriodBegin() {}
 void timerPeriodEnd() {}
+void onSystemEnding(void (*)(void*), void*) {}
 
 namespace {
 

@@ -25,6 +25,17 @@ void sleepMs(std::uint32_t) {}
 void timerPeriodBegin() {}
 void timerPeriodEnd() {}
 
+void onSystemEnding(void (*ending)(void*), void* argument) {
+  // One listener for the page's life; the latest call names what it runs.
+  EM_ASM({
+    Module.systemEnding = $0 ? function () { getWasmTableEntry($0)($1); } : null;
+    if (!Module.systemEndingHeard) {
+      Module.systemEndingHeard = true;
+      window.addEventListener("pagehide", function () { if (Module.systemEnding) Module.systemEnding(); });
+    }
+  }, ending, argument);
+}
+
 namespace {
 
 // Whether the current context draws on the CPU (SwiftShader, llvmpipe), by
@@ -169,5 +180,6 @@ void showGameState(const GameState& s) {
 // At the display's own rate (requestAnimationFrame): the frame function
 // decides how many ticks of 1/60 s are due.
 void runFrames(void (*frame)(void*), void* argument) { emscripten_set_main_loop_arg(frame, argument, 0, 0); }
+
 
 }  // namespace platform::web
