@@ -32,7 +32,7 @@ bool Comforts::applyKey(int which) { return input_.bind(static_cast<BoundKey>(wh
 void Comforts::showHelp(Game& game, bool shown) {
   help_ = shown;
   if (shown) showOptions(game, false);
-  if (shown && game.mode == GameMode::Play && !paused_) setPaused(true);
+  if (shown && game.mode == GameMode::Play && !paused_ && !pauseMenu_) setPaused(true);
 }
 
 void Comforts::showOptions(Game& game, bool shown) {
@@ -40,7 +40,7 @@ void Comforts::showOptions(Game& game, bool shown) {
   if (!shown) return;
   help_ = false;
   menu_.open();
-  if (game.mode == GameMode::Play && !paused_) setPaused(true);
+  if (game.mode == GameMode::Play && !paused_ && !pauseMenu_) setPaused(true);
 }
 
 void Comforts::keyPressed(const KeyPress& press) {
@@ -182,6 +182,8 @@ bool Comforts::pauseMenuFrame(const Game& game, TickCommand& given) {
     openPauseMenu(given);
     return false;
   }
+  // The help or the options over the menu take the keys meanwhile.
+  if (help_ || options_) return false;
   switch (pauseChoice_.step(given)) {
     case PauseMenu::Choice::None:
       break;

@@ -34,11 +34,6 @@ void Session::loadAudio() {
 }
 
 int Session::runFrame(const TickCommand& command) {
-  if (keptInPlay_) {
-    // The run it kept goes on here: the file would offer it twice.
-    keptInPlay_ = false;
-    forgetKeptRun(*game_);
-  }
   const int ticks = ticksPerFrame(*game_);
   levelUp_ = LevelUpEvent::None;
   TickCommand next = command;
@@ -53,6 +48,11 @@ int Session::runFrame(const TickCommand& command) {
 TickOutput Session::tick(const TickCommand& command) {
   TickOutput out = runTick(*game_, command);
   act(out);
+  if (keptInPlay_ && game_->mode != GameMode::Play) {
+    // The run it kept went on here and is over: the file would offer it again.
+    keptInPlay_ = false;
+    forgetKeptRun(*game_);
+  }
   return out;
 }
 
@@ -132,8 +132,9 @@ void Session::resume() {
 void Session::keepRunCutShort() {
   if (!keepRuns_ || !runCanBeKept(*game_)) return;
   std::string error;
-  keptInPlay_ = keepRun(*game_, error);
-  if (!keptInPlay_) std::fprintf(stderr, "morvandel: the run in play was not kept (%s)\n", error.c_str());
+  const bool kept = keepRun(*game_, error);
+  keptInPlay_ = kept;
+  if (!kept) std::fprintf(stderr, "morvandel: the run in play was not kept (%s)\n", error.c_str());
 }
 
 bool Session::takeResumed() {

@@ -54,8 +54,8 @@ class Session {
 
   // At shut-down, or when the page may be going: a live run in play is
   // kept for the next start to take up (keepRuns only). A failure is one
-  // line on stderr. Should the run tick on after all (a page shown again,
-  // a system's shut-down called off), the kept file goes at its next frame.
+  // line on stderr. Should the run play on after all (a page shown again)
+  // and end here, the kept file goes as it ends.
   void keepRunCutShort();
   // True once after a kept run was taken up (RESUME), for the comforts to
   // put the pause menu over it.
@@ -97,5 +97,5 @@ class Session {
   bool keepRuns_ = false;
   KeptRun kept_;          // the run RESUME takes up, read at the start
   bool resumed_ = false;  // a kept run was taken up and no one asked yet
-  bool keptInPlay_ = false;  // keepRunCutShort wrote the run that still plays
+  bool keptInPlay_ = false;  // keepRunCutShort wrote the run in play
 };

@@ -111,7 +111,6 @@ TEST(KeptRuns, WithoutKeepRunsNothingMoreIsWrittenOrOffered) {
 struct CutShort {
   int playTicks = 0;
   std::uint64_t digest = 0;
-  int scoreOnToTheEnd = 0;  // what the same run scored, played on to GAME OVER
 };
 
 // Plays the frames of a live run up to `frames` and closes it: the run is kept.
@@ -119,11 +118,8 @@ CutShort runCutShort(const std::string& folder, int frames, int period) {
   std::unique_ptr<Session> session = playerSession(folder);
   tap(*session);
   for (int t = 1; t < frames; ++t) ::frames(*session, runKeys(t, period), 1);
-  CutShort cut{session->game().playTicks, keptRunDigest(session->game()), 0};
+  const CutShort cut{session->game().playTicks, keptRunDigest(session->game())};
   session->keepRunCutShort();
-  // The same run played on, for what it would have scored.
-  Session& on = *session;
-  cut.scoreOnToTheEnd = playToGameOver(on, frames, period);
   return cut;
 }
 
@@ -137,10 +133,8 @@ TEST(KeptRuns, ARunCutShortIsTakenUpAsTheSameRunAndRecordedOnce) {
     expected = playToGameOver(*session, 1, 97);
   }
   const CutShort cut = runCutShort(dir.path(), 1500, 97);
-  EXPECT_EQ(cut.scoreOnToTheEnd, expected);
-  // runCutShort's session played on to GAME OVER and saved: start afresh.
-  for (const char* file : {"score.dat", "replay.dat", kLastRunFileName}) std::remove(dir.file(file).c_str());
   ASSERT_TRUE(test::fileExists(dir.file(kKeptRunFileName)));
+  EXPECT_FALSE(test::fileExists(dir.file("score.dat"))) << "the table changes only when a run ends";
 
   std::unique_ptr<Session> session = playerSession(dir.path());
   Game& game = session->game();
@@ -160,6 +154,22 @@ TEST(KeptRuns, ARunCutShortIsTakenUpAsTheSameRunAndRecordedOnce) {
   EXPECT_EQ(score, expected);
   EXPECT_EQ(test::readFile(dir.file("score.dat")), test::readFile(whole.file("score.dat"))) << "one run, one row";
   EXPECT_EQ(test::readFile(dir.file("replay.dat")), test::readFile(whole.file("replay.dat"))) << "the whole run";
+}
+
+// A run kept from a page that is shown again plays on; once it is over
+// there, it must not be offered again.
+TEST(KeptRuns, ARunKeptThatPlaysOnToItsEndDropsItsFile) {
+  test::TempDir dir;
+  std::unique_ptr<Session> session = playerSession(dir.path());
+  tap(*session);
+  frames(*session, 0, 100);
+  session->keepRunCutShort();
+  frames(*session, 0, 100);
+  ASSERT_TRUE(test::fileExists(dir.file(kKeptRunFileName))) << "a page hidden again keeps it still";
+  frames(*session, keyBit(KeyEscape), 1);
+  frames(*session, 0, 1);
+  ASSERT_EQ(session->game().mode, GameMode::Title);
+  EXPECT_FALSE(test::fileExists(dir.file(kKeptRunFileName)));
 }
 
 TEST(KeptRuns, GameStartDeclinesTheRunThatWaits) {
