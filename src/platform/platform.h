@@ -26,7 +26,8 @@ void timerPeriodEnd();
 
 // ---- The system's end of the program ----------------------------------------
 
-// Has the platform call `ending(argument)` (null: nothing) when the system
+// Has the platform call `ending(argument)` (null: none; the browser cannot
+// take one back, so it is given once for the page's life) when the system
 // ends the program where the main loop cannot finish first: Windows' end of
 // the session (WM_ENDSESSION) and the browser's pagehide (the tab closed or
 // left). Called on the main thread, between frames. Never on the desktop

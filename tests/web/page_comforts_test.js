@@ -208,7 +208,9 @@ async function press(page, key) {
         await page.bringToFront();
         await tapUntil(page, "Space", "Module.shown.mode === 1");
         await until(page, "a while of the run", "Module.shown.playTicks >= 120");
-        await page.close();
+        // Closed as a player closes a tab: its unload events run (a bare
+        // close may end the page without them).
+        await page.close({runBeforeUnload: true});
         // The closed tab's save reaches the site's store on its own time:
         // the next tab is opened again until it finds it.
         page = await openPage(browser, server.url);

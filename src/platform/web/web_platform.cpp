@@ -26,13 +26,11 @@ void timerPeriodBegin() {}
 void timerPeriodEnd() {}
 
 void onSystemEnding(void (*ending)(void*), void* argument) {
-  // One listener for the page's life; the latest call names what it runs.
+  // The page's pagehide, for the page's life: each call adds its own.
   EM_ASM({
-    Module.systemEnding = $0 ? function () { getWasmTableEntry($0)($1); } : null;
-    if (!Module.systemEndingHeard) {
-      Module.systemEndingHeard = true;
-      window.addEventListener("pagehide", function () { if (Module.systemEnding) Module.systemEnding(); });
-    }
+    var call = $0;
+    var argument = $1;
+    if (call) window.addEventListener("pagehide", function () { getWasmTableEntry(call)(argument); });
   }, ending, argument);
 }
 
