@@ -1,31 +1,19 @@
-# The platform implementations of the browser build: `web` (emscripten's
-# HTML5 events, WebGL and OpenAL on Web Audio) for the page, and `headless`
-# without its GL window for the simulator under node. The common code is the
-# desktop's less its SDL window, its choice of drawing and its
-# /proc/self/exe.
-morvandel_library(morvandel_platform_common platform/common)
-get_target_property(common_sources morvandel_platform_common SOURCES)
-list(FILTER common_sources EXCLUDE REGEX "/(gl_window|draw_choice|executable_folder|saves_changed)\\.cpp$")
-set_property(TARGET morvandel_platform_common PROPERTY SOURCES ${common_sources})
-target_compile_definitions(morvandel_platform_common PRIVATE MORVANDEL_DATA_FROM_PROGRAM="${MORVANDEL_DATA_FROM_PROGRAM}")
-target_link_libraries(morvandel_platform_common PUBLIC morvandel_platform_headers PRIVATE morvandel_platform)
+# The platform parts of the browser build: POSIX files and folders on
+# emscripten's file system, OpenAL on Web Audio, node's record of the
+# simulator's script; the twins `web` (emscripten's HTML5 events, WebGL) for
+# the page, and `headless` without a GL window for the simulator under node.
+morvandel_folder_library(morvandel_platform_posix platform/posix STATIC)
+target_compile_definitions(morvandel_platform_posix PRIVATE MORVANDEL_DATA_FROM_PROGRAM="${MORVANDEL_DATA_FROM_PROGRAM}")
+target_link_libraries(morvandel_platform_posix PUBLIC morvandel_platform_common)
+morvandel_folder_library(morvandel_platform_openal platform/openal STATIC)
+target_link_libraries(morvandel_platform_openal PUBLIC morvandel_platform_common PRIVATE PkgConfig::OPENAL)
+morvandel_folder_library(morvandel_platform_node platform/node STATIC)
+target_link_libraries(morvandel_platform_node PUBLIC morvandel_platform_common)
 
-morvandel_library(morvandel_platform_headless platform/headless)
-get_target_property(headless_sources morvandel_platform_headless SOURCES)
-list(FILTER headless_sources EXCLUDE REGEX "/offscreen_window\\.cpp$")
-set_property(TARGET morvandel_platform_headless PROPERTY SOURCES ${headless_sources}
-  ${CMAKE_SOURCE_DIR}/src/platform/headless/node/no_window.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/headless/node/executable_folder.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/common/saves_changed.cpp)
-target_link_libraries(morvandel_platform_headless PRIVATE morvandel_platform_common morvandel_platform_headers)
+morvandel_folder_library(morvandel_platform_headless platform/headless OBJECT)
+target_link_libraries(morvandel_platform_headless PUBLIC morvandel_platform_headers
+  PRIVATE morvandel_platform_node morvandel_platform_posix morvandel_platform_common)
+morvandel_folder_library(morvandel_platform_web platform/web OBJECT)
+target_link_libraries(morvandel_platform_web PUBLIC morvandel_platform_headers
+  PRIVATE morvandel_platform_openal morvandel_platform_posix morvandel_platform_common)
 
-# The desktop's OpenAL streams play on emscripten's OpenAL as they are.
-morvandel_library(morvandel_platform_web platform/web)
-target_sources(morvandel_platform_web PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/desktop/audio_openal.cpp)
-target_link_libraries(morvandel_platform_web PRIVATE morvandel_platform_common morvandel_platform_headers)
-
-set_target_properties(morvandel_platform_web morvandel_platform_headless PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "")
-
-add_library(morvandel_platform INTERFACE)
-target_link_libraries(morvandel_platform INTERFACE morvandel_platform_headers
-  "$<IF:$<STREQUAL:$<TARGET_PROPERTY:MORVANDEL_PLATFORM>,headless>,morvandel_platform_headless,morvandel_platform_web>")

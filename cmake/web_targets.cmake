@@ -17,8 +17,7 @@ if(NOT MORVANDEL_WEB_DATA OR NOT EXISTS ${MORVANDEL_WEB_DATA}/img/font.png OR NO
 endif()
 set(MORVANDEL_SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(morvandel ${CMAKE_SOURCE_DIR}/src/app/web/main.cpp)
-target_link_libraries(morvandel PRIVATE morvandel_app)
-morvandel_use_platform(morvandel web)
+target_link_libraries(morvandel PRIVATE morvandel_app morvandel_platform_web)
 file(GLOB_RECURSE web_data CONFIGURE_DEPENDS ${MORVANDEL_WEB_DATA}/img/* ${MORVANDEL_WEB_DATA}/snd/*)
 # The page's files are copied after the link: a change to one links again.
 set(web_page ${CMAKE_SOURCE_DIR}/src/app/web)

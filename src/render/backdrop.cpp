@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "render/cross_geometry.h"
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/layer_cache.h"
 #include "render/renderer.h"
 

@@ -7,7 +7,7 @@
 
 #include "board/block_rules.h"
 #include "board/field.h"
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 
 BoardMeshes::BoardMeshes()
     : square{1, 1, 0, -1, 1, 0, -1, -1, 0, 1, -1, 0},

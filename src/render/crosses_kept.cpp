@@ -13,7 +13,7 @@
 #include "render/board_draw.h"
 #include "render/cross_geometry.h"
 #include "render/draw_digest.h"
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/layer_cache.h"
 #include "render/renderer.h"
 #include "shared/view.h"

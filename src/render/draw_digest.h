@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 
 class DrawDigest final : public DrawStream {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/renderer.h"
 #include "render/text.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/renderer.h"
 #include "render/text.h"
 

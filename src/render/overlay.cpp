@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/renderer.h"
 #include "render/text.h"
 #include "shared/pause_menu_rows.h"

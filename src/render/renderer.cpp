@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "platform/view_fit.h"
 #include "render/board_draw.h"
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/layer_cache.h"
 #include "render/scaled_picture.h"
 #include "render/texture.h"

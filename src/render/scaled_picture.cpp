@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/gl_functions.h"
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/framebuffer_functions.h"
 
 // The functions beyond GL 1.1 that the picture needs, looked up in the

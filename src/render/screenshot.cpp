@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "render/framebuffer_functions.h"
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/renderer.h"
 #include "render/scaled_picture.h"
 #include "shared/view.h"

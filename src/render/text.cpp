@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "shared/glyph_cells.h"
 
 namespace {

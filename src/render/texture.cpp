@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "shared/png_handlers.h"
 
 #ifndef GL_POINT_SPRITE

@@ -3,7 +3,7 @@
 // having drawn its text and sheets alone.
 #pragma once
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 
 class TexturedDrawsAlone final : public DrawStream {
  public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "render/frame_fixture.h"
-#include "render/draw_stream_fixed.h"
+#include "render/gl1/draw_stream_fixed.h"
 #include "render/text.h"
 
 namespace {

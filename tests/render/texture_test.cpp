@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 #include "render/gl_fixture.h"
 #include "render/renderer.h"
 #include "render/texture.h"

@@ -86,13 +86,13 @@ void showState(const BrowserGame& b) {
   shown.mode = static_cast<int>(game.mode);
   shown.score = game.score;
   shown.shownScore = game.shownScore;
-  shown.replaying = game.replaying;
+  shown.replaying = game.replaying != 0;
   shown.menuCursor = game.menuCursor;
   shown.modeTicks = game.modeTicks;
   shown.playTicks = game.playTicks;
   const Settings& settings = b.comforts.settings();
-  shown.muted = settings.muted ? 1 : 0;
-  shown.fullscreen = settings.fullscreen ? 1 : 0;
+  shown.muted = settings.muted;
+  shown.fullscreen = settings.fullscreen;
   shown.scale = settings.scale;
   platform::web::showGameState(shown);
 }

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/common/player_home.h"
+#include "platform/posix/player_home.h"
 
 namespace platform::desktop {
 namespace {

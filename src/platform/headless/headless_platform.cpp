@@ -48,6 +48,9 @@ std::string programFolder() {
   return folder.empty() ? executableFolder() : folder;
 }
 
+// The files a headless run writes are already where they last.
+void savesChanged(const std::string&) {}
+
 namespace headless {
 
 void advanceClock(std::uint32_t ms) { state().clock += ms; }

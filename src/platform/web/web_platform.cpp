@@ -171,8 +171,8 @@ void showGameState(const GameState& s) {
   EM_ASM({ if (Module.gameState) Module.gameState({mode: $0, score: $1, shownScore: $2, replaying: $3,
                                                     menuCursor: $4, modeTicks: $5, playTicks: $6,
                                                     muted: $7, fullscreen: $8, scale: $9}); },
-         s.mode, s.score, s.shownScore, s.replaying, s.menuCursor, s.modeTicks, s.playTicks, s.muted,
-         s.fullscreen, s.scale);
+         s.mode, s.score, s.shownScore, s.replaying ? 1 : 0, s.menuCursor, s.modeTicks, s.playTicks,
+         s.muted ? 1 : 0, s.fullscreen ? 1 : 0, s.scale);
 }
 
 // At the display's own rate (requestAnimationFrame): the frame function

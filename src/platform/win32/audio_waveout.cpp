@@ -157,26 +157,6 @@ AudioRelay& relay() {
 
 }  // namespace
 
-AudioStream* openAudioStream(const PcmFormat& format, int slots, AudioKind kind) {
-  return relay().open(format, slots, kind);
-}
-
-bool writeAudioBuffer(AudioStream* stream, int slot, const std::uint8_t* data, std::uint32_t length) {
-  return relay().write(stream, slot, data, length);
-}
-
-bool audioBufferHeld(AudioStream* stream, int slot) { return relay().held(stream, slot); }
-
-std::uint32_t audioBytesPlayed(AudioStream* stream) { return relay().bytesPlayed(stream); }
-
-void resetAudioStream(AudioStream* stream) { relay().reset(stream); }
-
-void closeAudioStream(AudioStream* stream) { relay().close(stream); }
-
-void setAudioMuted(bool muted) { relay().setMuted(muted); }
-
-void setAudioVolumes(float music, float effects) { relay().setVolumes(music, effects); }
-
-void setAudioPaused(bool paused) { relay().setPaused(paused); }
+#include "platform/common/audio_relay_calls.h"
 
 }  // namespace platform

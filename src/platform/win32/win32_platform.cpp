@@ -314,4 +314,7 @@ void messageBox(const char* text, const char* caption) {
 
 std::string programFolder() { return executableFolder(); }
 
+// Files written on Windows are already where they last.
+void savesChanged(const std::string&) {}
+
 }  // namespace platform

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/draw_stream.h"
-#include "render/matrix_stacks.h"
+#include "render/stream/draw_stream.h"
+#include "render/stream/matrix_stacks.h"
 
 class Es2DrawStream final : public DrawStream {
  public:

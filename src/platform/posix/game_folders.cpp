@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/common/player_home.h"
+#include "platform/posix/player_home.h"
 #include "platform/platform.h"
 
 namespace platform {

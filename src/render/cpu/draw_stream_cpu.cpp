@@ -1,4 +1,4 @@
-#include "render/draw_stream_cpu.h"
+#include "render/cpu/draw_stream_cpu.h"
 
 #include <GL/gl.h>
 

@@ -1,7 +1,7 @@
 // The draw stream on GL 1.x fixed function: every call goes to GL as it is.
 #pragma once
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 
 class FixedDrawStream final : public DrawStream {
  public:

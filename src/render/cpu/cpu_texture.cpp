@@ -1,4 +1,4 @@
-#include "render/cpu_texture.h"
+#include "render/cpu/cpu_texture.h"
 
 #include <algorithm>
 #include <cmath>

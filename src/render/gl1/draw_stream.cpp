@@ -1,4 +1,4 @@
-#include "render/draw_stream_fixed.h"
+#include "render/gl1/draw_stream_fixed.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

@@ -1,7 +1,7 @@
 // GL's own texture names, for the backends that draw through GL.
 #include <GL/gl.h>
 
-#include "render/draw_stream.h"
+#include "render/stream/draw_stream.h"
 
 std::uint32_t DrawStream::makeTexture(std::uint32_t minFilter) {
   GLuint texture = 0;

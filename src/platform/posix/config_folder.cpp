@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/common/player_home.h"
+#include "platform/posix/player_home.h"
 
 namespace platform {
 

@@ -11,10 +11,10 @@
 #include <map>
 #include <vector>
 
-#include "render/cpu_raster.h"
-#include "render/cpu_texture.h"
-#include "render/draw_stream.h"
-#include "render/matrix_stacks.h"
+#include "render/cpu/cpu_raster.h"
+#include "render/cpu/cpu_texture.h"
+#include "render/stream/draw_stream.h"
+#include "render/stream/matrix_stacks.h"
 
 class CpuDrawStream final : public DrawStream {
  public:

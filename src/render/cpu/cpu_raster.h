@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/cpu_texture.h"
+#include "render/cpu/cpu_texture.h"
 
 // A vertex in window pixels: x from the left, y in rows from the top (the
 // buffer's own order, in which llvmpipe sets up a window's triangles).

@@ -1,4 +1,4 @@
-#include "render/matrix_stacks.h"
+#include "render/stream/matrix_stacks.h"
 
 #include <GL/gl.h>
 

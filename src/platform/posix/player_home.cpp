@@ -1,4 +1,4 @@
-#include "platform/common/player_home.h"
+#include "platform/posix/player_home.h"
 
 #include <pwd.h>
 #include <unistd.h>

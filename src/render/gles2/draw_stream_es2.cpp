@@ -1,4 +1,4 @@
-#include "render/draw_stream_es2.h"
+#include "render/gles2/draw_stream_es2.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>

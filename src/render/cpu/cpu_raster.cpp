@@ -1,4 +1,4 @@
-#include "render/cpu_raster.h"
+#include "render/cpu/cpu_raster.h"
 
 #include <algorithm>
 #include <cmath>
