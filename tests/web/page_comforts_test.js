@@ -206,7 +206,10 @@ async function press(page, key) {
         let page = await openPage(browser, server.url);
         // A tab without the focus pauses its run.
         await page.bringToFront();
-        await tapUntil(page, "Space", "Module.shown.mode === 1");
+        // A case before may have closed its tab in a run: GAME START declines it.
+        await framesPass(page, 5);
+        if ((await shown(page)).menuCursor === 5) await tapUntil(page, "ArrowDown", "Module.shown.menuCursor === 1");
+        await tapUntil(page, "Space", "Module.shown.mode === 1 && Module.shown.playTicks < 60");
         await until(page, "a while of the run", "Module.shown.playTicks >= 120");
         // Closed as a player closes a tab: its unload events run (a bare
         // close may end the page without them).
