@@ -40,7 +40,7 @@ void Comforts::showHelp(Game& game, bool shown) {
   }
   help_ = shown;
   if (shown) showOptions(game, false);
-  if (shown && game.mode == GameMode::Play && !paused_) setPaused(true);
+  if (shown && game.mode == GameMode::Play && !paused_ && !pauseMenu_) setPaused(true);
 }
 
 void Comforts::showOptions(Game& game, bool shown) {
@@ -48,7 +48,7 @@ void Comforts::showOptions(Game& game, bool shown) {
   if (!shown) return;
   help_ = false;
   menu_.open();
-  if (game.mode == GameMode::Play && !paused_) setPaused(true);
+  if (game.mode == GameMode::Play && !paused_ && !pauseMenu_) setPaused(true);
 }
 
 void Comforts::keyPressed(const KeyPress& press) {
@@ -105,11 +105,12 @@ void Comforts::command(Game& game, PlayerCommand command) {
   const bool inRun = game.mode == GameMode::Play;
   switch (command) {
     case PlayerCommand::Pause:
+      if (pauseMenu_) break;  // the menu is a pause already
       if (paused_ || inRun) setPaused(!paused_);
       break;
     case PlayerCommand::FocusLost:
       // A replay watches itself; only a live run would be lost.
-      if (inRun && game.replaying == 0 && !paused_) setPaused(true);
+      if (inRun && game.replaying == 0 && !paused_ && !pauseMenu_) setPaused(true);
       break;
     case PlayerCommand::Mute:
       settings_.muted = !settings_.muted;
@@ -211,9 +212,10 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
     holdEscape_ = true;
     given.keys = static_cast<KeyMask>(given.keys & ~escape);
   }
-  if (paused_ && (given.keys & escape)) setPaused(false);
   // The options close on Esc's press event (keyPressed), not here.
-  const bool ticked = !paused_ && !help_ && !options_;
+  const bool menuLeftTicks = pauseMenuFrame(session.game(), given);
+  if (paused_ && (given.keys & escape)) setPaused(false);
+  const bool ticked = menuLeftTicks && !paused_ && !help_ && !options_;
   session.game().playerName = settings_.name;
   if (LeagueClient* league = session.league()) {
     league->setAddress(settings_.leagueOn ? settings_.leagueUrl : std::string());
@@ -231,15 +233,65 @@ bool Comforts::frameStep(Session& session, const TickCommand& command, int frame
     session.runFrame(given);
     learnFrom(session);
   }
+  // A run taken up again waits under the menu for the player to go on.
+  if (ticked && session.takeResumed()) openPauseMenu(given);
   Frame frame = session.frame();
   frame.guide = guide(session);
   frame.framesPerSecond = framesPerSecond;
   frame.paused = paused_;
   frame.help = help_;
   if (options_) frame.options = menu_.frame(settings_, windowScale_);
+  frame.pauseMenu.shown = pauseMenu_;
+  frame.pauseMenu.cursor = static_cast<int>(pauseChoice_.cursor());
   if (!ticked) frame.levelUp = LevelUpEvent::None;  // no tick ran: nothing new to flash
   session.draw(frame);
   return ticked;
+}
+
+void Comforts::openPauseMenu(const TickCommand& now) {
+  pauseMenu_ = true;
+  pauseChoice_.open(now);
+  paused_ = false;  // the menu stands for the pause; CONTINUE goes on playing
+  platform::setAudioPaused(true);
+}
+
+void Comforts::closePauseMenu(KeyMask held) {
+  pauseMenu_ = false;
+  swallowed_ = held;
+  platform::setAudioPaused(false);
+}
+
+bool Comforts::pauseMenuFrame(const Game& game, TickCommand& given) {
+  const KeyMask escape = keyBit(KeyEscape);
+  // What closed the menu is no key of the game's until let go.
+  swallowed_ = static_cast<KeyMask>(swallowed_ & given.keys);
+  given.keys = static_cast<KeyMask>(given.keys & ~swallowed_);
+  if (passEscape_) {
+    // One tick with Esc held, the next without: the game's own Esc ending.
+    given.keys = static_cast<KeyMask>(given.keys | escape);
+    passEscape_ = false;
+    return true;
+  }
+  if (!pauseMenu_) {
+    const bool liveRun = game.mode == GameMode::Play && game.replaying == 0;
+    if (!liveRun || help_ || options_ || (given.keys & escape) == 0) return true;
+    openPauseMenu(given);
+    return false;
+  }
+  // The help or the options over the menu take the keys meanwhile.
+  if (help_ || options_) return false;
+  switch (pauseChoice_.step(given)) {
+    case PauseMenu::Choice::None:
+      break;
+    case PauseMenu::Choice::Continue:
+      closePauseMenu(given.keys);
+      break;
+    case PauseMenu::Choice::EndRun:
+      closePauseMenu(given.keys);
+      passEscape_ = true;
+      break;
+  }
+  return false;
 }
 
 void Comforts::remember() {

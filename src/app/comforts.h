@@ -9,6 +9,7 @@
 
 #include "app/input_policy.h"
 #include "app/options_menu.h"
+#include "app/pause_menu.h"
 #include "app/session.h"
 #include "app/settings.h"
 #include "game/game.h"
@@ -45,7 +46,12 @@ class Comforts {
   // (Right, Down), and the action turns it on, closing it after the last
   // (the action then reaches the game only once let go). Until a live run
   // that scored has ended, the title and START teach the action; that run
-  // is remembered as learnt. Returns whether ticks ran.
+  // is remembered as learnt.
+  // Esc in a live run (paused or not) opens the pause menu instead, under
+  // which no tick runs: CONTINUE goes on with the run, END RUN hands the
+  // game the Esc that ends it as always. The keys held as the menu closes
+  // reach no tick until let go.
+  // Returns whether ticks ran.
   bool frameStep(Session& session, const TickCommand& command, int framesPerSecond);
 
   // Writes the settings if they differ from what the file holds; a failure
@@ -60,6 +66,10 @@ class Comforts {
   bool helpShown() const { return help_; }
   int helpPage() const { return helpPage_; }
   bool optionsShown() const { return options_; }
+  bool pauseMenuShown() const { return pauseMenu_; }
+  // Opens the pause menu over the run now (a run taken up again starts
+  // under it); what `now` holds chooses nothing.
+  void openPauseMenu(const TickCommand& now);
   const Settings& settings() const { return settings_; }
   // The input policy, whose keys the settings and the options bind.
   InputPolicy& input() { return input_; }
@@ -94,4 +104,12 @@ class Comforts {
   bool holdAction_ = false;  // the action closed the help and is not yet let go
   int runsSeen_ = 0;         // the session's finished runs already learnt from
   bool leagueTableKey_ = false;  // L was pressed since the last frame
+  // The pause menu's part of a frame: false when the menu is up or has
+  // just closed, so that no tick runs in this frame.
+  bool pauseMenuFrame(const Game& game, TickCommand& given);
+  void closePauseMenu(KeyMask held);
+  bool pauseMenu_ = false;     // the pause menu is up
+  PauseMenu pauseChoice_;
+  KeyMask swallowed_ = 0;      // slots held as the pause menu closed, not yet let go
+  bool passEscape_ = false;    // END RUN: the next tick gets Esc held
 };

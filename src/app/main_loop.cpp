@@ -80,9 +80,15 @@ void runMainLoop(const SessionOptions& options, Comforts& comforts) {
   SessionOptions deferred = options;
   deferred.deferAudio = true;
   auto session = std::make_unique<Session>(deferred);
+  // The system may end the program before the loop can (Windows' end of
+  // the session): the run in play is kept then.
+  platform::onSystemEnding([](void* s) { static_cast<Session*>(s)->keepRunCutShort(); }, session.get());
   GameHost host(*session, comforts);
   FramePacer pacer;
   runFrames(pacer, host);
+  platform::onSystemEnding(nullptr, nullptr);
+  // A close or a signal in the middle of a run: it waits for the next start.
+  session->keepRunCutShort();
   platform::timerPeriodEnd();
   session.reset();
 }

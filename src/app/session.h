@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "game/kept_run.h"
 #include "game/tick.h"
 #include "render/frame.h"
 
@@ -30,6 +31,11 @@ struct SessionOptions {
   // (league()->setAddress), with its outbox in the save folder's "outbox"
   // and the secret in this folder; empty: no league.
   std::string leagueSecretFolder;
+  // The player's game keeps more than the table: the last live run's
+  // replay (LAST RUN REPLAY) and a live run the close cut short (RESUME),
+  // offered on the title when their files are there. Off, nothing of them
+  // is read, written or offered, as in the simulator.
+  bool keepRuns = false;
 };
 
 class Session {
@@ -51,6 +57,15 @@ class Session {
   // One frame's ticks (ticksPerFrame, decided before the first). The first
   // tick gets `command`; the others only its keys. Returns the ticks run.
   int runFrame(const TickCommand& command);
+
+  // At shut-down, or when the page may be going: a live run in play is
+  // kept for the next start to take up (keepRuns only). A failure is one
+  // line on stderr. Should the run play on after all (a page shown again)
+  // and end here, the kept file goes as it ends.
+  void keepRunCutShort();
+  // True once after a kept run was taken up (RESUME), for the comforts to
+  // put the pause menu over it.
+  bool takeResumed();
 
   // What the picture shows now: the game's frame with the last frame's
   // level-up, and GAME OVER's NOT SAVED when the run could not be written. The frame rate and a pause are the caller's to add.
@@ -82,6 +97,10 @@ class Session {
 
  private:
   void act(const TickOutput& out);
+  // keepRuns: what the title offers from the files there at the start.
+  void offerKeptRuns();
+  void keepLastRun();
+  void resume();
 
   std::string dataFolder_;
   std::unique_ptr<Renderer> renderer_;  // null without a GL context
@@ -95,4 +114,8 @@ class Session {
   bool lastRunSaved_ = true;
   int runsFinished_ = 0;
   int finishedRunRank_ = -1;
+  bool keepRuns_ = false;
+  KeptRun kept_;          // the run RESUME takes up, read at the start
+  bool resumed_ = false;  // a kept run was taken up and no one asked yet
+  bool keptInPlay_ = false;  // keepRunCutShort wrote the run in play
 };

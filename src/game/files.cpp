@@ -215,18 +215,7 @@ Bytes namesBytes(const Game& game) {
   return Bytes(text.begin(), text.end());
 }
 
-Bytes replayBytes(const Game& game) {
-  Bytes bytes;
-  // Event 0 is the head, which no file holds.
-  if (game.replay.size() > 1) bytes.reserve((game.replay.size() - 1) * kRecordBytes);
-  for (std::size_t i = 1; i < game.replay.size(); ++i) {
-    unsigned char record[kRecordBytes] = {};  // the reserved bytes stay 0
-    putInt32(record, game.replay[i].frame);
-    putUint16(record + 4, game.replay[i].keys);
-    bytes.insert(bytes.end(), record, record + kRecordBytes);
-  }
-  return bytes;
-}
+Bytes replayBytes(const Game& game) { return replayFileBytes(game.replay); }
 
 // The table as "score.dat" holds it.
 struct TableOnDisk {
@@ -416,17 +405,34 @@ void loadReplay(Game& game) {
     StepFailure pending;
     if (lock.held() && !finishInterruptedSave(game.saveFolder, savedFiles(game), pending) && pending.decided) return;
   }
-  File f = openForReading(savePath(game, "replay.dat"));
+  readReplayFile(savePath(game, "replay.dat"), game.replay);
+}
+
+std::vector<unsigned char> replayFileBytes(const std::vector<ReplayEvent>& replay) {
+  Bytes bytes;
+  // Event 0 is the head, which no file holds.
+  if (replay.size() > 1) bytes.reserve((replay.size() - 1) * kRecordBytes);
+  for (std::size_t i = 1; i < replay.size(); ++i) {
+    unsigned char record[kRecordBytes] = {};  // the reserved bytes stay 0
+    putInt32(record, replay[i].frame);
+    putUint16(record + 4, replay[i].keys);
+    bytes.insert(bytes.end(), record, record + kRecordBytes);
+  }
+  return bytes;
+}
+
+void readReplayFile(const std::string& path, std::vector<ReplayEvent>& replay) {
+  File f = openForReading(path);
   if (!f) return;
   // The file's length, capped, sizes the table once; a file that shrinks or
   // grows meanwhile only reads fewer records or leaves the rest unread.
   std::fseek(f.get(), 0, SEEK_END);
   const long length = std::ftell(f.get());
   std::rewind(f.get());
-  if (length > 0) game.replay.reserve(1 + static_cast<std::size_t>(std::min(length / 8, kMaxReplayEvents)));
+  if (length > 0) replay.reserve(replay.size() + static_cast<std::size_t>(std::min(length / 8, kMaxReplayEvents)));
   unsigned char record[kRecordBytes];
   for (long n = 0; n < kMaxReplayEvents && readRecord(f.get(), record); ++n) {
-    game.replay.push_back(ReplayEvent{readInt32(record), readLe16(record + 4), 0});
+    replay.push_back(ReplayEvent{readInt32(record), readLe16(record + 4), 0});
   }
 }
 

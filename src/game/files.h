@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 
@@ -36,6 +37,12 @@ void loadScores(Game& game);
 void loadReplay(Game& game);
 // The bytes "replay.dat" holds for the run in `game.replay`.
 std::vector<unsigned char> replayFileBytes(const Game& game);
+// The bytes of a replay file holding `replay` (its head, event 0, aside).
+std::vector<unsigned char> replayFileBytes(const std::vector<ReplayEvent>& replay);
+// Appends to `replay` the events of the replay file `path` (whole records,
+// at most as many as a replay can hold); nothing when it cannot be opened.
+void readReplayFile(const std::string& path, std::vector<ReplayEvent>& replay);
+
 // Puts the finished run `run` into the table as it is on disk now (newRank
 // is its place) and saves the table, and the run's replay too when the run
 // takes first place. False when the run could not be saved (a file could

@@ -33,7 +33,9 @@ Frame frameOf(const Game& game) {
   f.replaying = game.replaying != 0;
   f.menuCursor = game.menuCursor;
   f.replayExists = game.replayExists != 0;
-  for (int i = 0; i < 4; ++i) f.menuItemY[i] = game.menuItemY[i];
+  f.lastRunExists = game.lastRunExists != 0;
+  f.resumeExists = game.resumeExists != 0;
+  for (int i = 0; i < kTitleMenuItems; ++i) f.menuItemY[i] = game.menuItemY[i];
   for (const ScoreEntry& entry : game.scores) {
     if (f.hiscoreCount == kFrameScoreRows) break;
     FrameScoreRow& row = f.hiscores[f.hiscoreCount];

@@ -6,6 +6,7 @@
 #include "game/flaps.h"
 #include "game/input.h"
 #include "game/spawning.h"
+#include "game/title_menu.h"
 #include "game/tick.h"
 #include "platform/fp_environment.h"
 #include "platform/platform.h"
@@ -25,9 +26,7 @@ std::unique_ptr<Game> createGame(const GameOptions& options) {
   game->mouseY = 0;
   game->saveFolder = options.saveFolder.empty() ? platform::programFolder() : options.saveFolder;
   game->createSaveFolder = options.createSaveFolder;
-  for (int i = 0; i < 4; ++i) {
-    game->menuItemY[i] = static_cast<float>(-0.17f - (i - 1) * static_cast<double>(0.15f));
-  }
+  layOutTitleMenu(*game);
   game->replaying = 0;
   game->replayExists = 0;
   game->newRank = -1;

@@ -36,13 +36,22 @@ constexpr int kChainTimeBase = 60;
 using KeyMask = std::uint16_t;
 constexpr KeyMask keyBit(KeySlot slot) { return static_cast<KeyMask>(1u << slot); }
 
+// Menu rows 0 (none) to 5 (title_menu.h).
+constexpr int kTitleMenuItems = 6;
+
 struct Game {
   GameMode mode = GameMode::Title;
   int modeTicks = 0;        // ticks since the current mode began
   int replaying = 0;        // 1 while the stored replay drives the keys (Esc and Ctrl stay live)
-  int menuCursor = 0;       // 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
-  float menuItemY[4] = {};  // view y of menu row i (row 0 unused)
+  // 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 4 LAST RUN REPLAY, 5 RESUME, 0 none
+  int menuCursor = 0;
+  // View y of menu row i (row 0 unused); a row not offered lies off the picture.
+  float menuItemY[kTitleMenuItems] = {};
   int replayExists = 0;     // 1 when "replay.dat" held a replay at start-up or the last save
+  // 1 when the last live run's replay can be watched: LAST RUN REPLAY is offered.
+  int lastRunExists = 0;
+  // 1 when a run a close cut short waits to be taken up: RESUME is offered.
+  int resumeExists = 0;
   float mouseX = 0, mouseY = 0;  // pointer in view units
   int playTicks = 0;        // Play ticks since the run began; replay frames count these
   int nextSpawnTick = 0;    // playTicks value of the next spawn attempt
@@ -104,7 +113,8 @@ struct Game {
 // The fields that make two games the same state, in the digest's order.
 // Where the game saves is not part of its state.
 inline auto fieldsOf(const Game& g) {
-  return std::tie(g.mode, g.modeTicks, g.replaying, g.menuCursor, g.menuItemY, g.replayExists, g.mouseX, g.mouseY,
+  return std::tie(g.mode, g.modeTicks, g.replaying, g.menuCursor, g.menuItemY, g.replayExists, g.lastRunExists,
+                  g.resumeExists, g.mouseX, g.mouseY,
                   g.playTicks, g.nextSpawnTick, g.nextLevelAt, g.spawnCount, g.spawnKind, g.score, g.shownScore,
                   g.newRank, g.scores, g.replay, g.replayCursor, g.chain, g.chainTimeBase, g.chainTime,
                   g.chainActive, g.level, g.cleared, g.kindCount, g.blockCount, g.stackedCount, g.fullTicks, g.heat,

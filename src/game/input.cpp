@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "game/flaps.h"
+#include "game/title_menu.h"
 #include "shared/view.h"
 
 namespace {
@@ -21,13 +22,6 @@ bool isTap(int actionHold, int prev, int limit) {
   return actionHold == 0 && prev >= 1 && prev <= limit - 1;
 }
 
-// One step of the menu mark, skipping "no item" and, without a replay file,
-// "HISCORE REPLAY".
-void moveMenu(Game& game, int step) {
-  auto skipped = [&game](int item) { return item == 0 || (item == 2 && game.replayExists == 0); };
-  game.menuCursor = (game.menuCursor + step) % 4;
-  if (skipped(game.menuCursor)) game.menuCursor = (game.menuCursor + step) % 4;
-}
 
 void startRun(Game& game, int replaying, TickOutput& out) {
   game.replaying = replaying;
@@ -38,19 +32,28 @@ void startRun(Game& game, int replaying, TickOutput& out) {
 }
 
 void titleMenu(Game& game, int actionHold, int prev, TickOutput& out) {
-  if (isTap(actionHold, prev, kTitleTapLimit)) {
+  if (isTap(actionHold, prev, kTitleTapLimit) && titleItemOffered(game, game.menuCursor)) {
     switch (game.menuCursor) {
-      case 1: startRun(game, 0, out); break;
-      case 2:
-        if (game.replayExists != 0) startRun(game, 1, out);
+      case MenuGameStart:
+        // A new run declines the one that waits.
+        out.resumeDeclined = game.resumeExists != 0;
+        game.resumeExists = 0;
+        if (out.resumeDeclined) layOutTitleMenu(game);
+        startRun(game, 0, out);
         break;
-      case 3: game.quitRequested = 1; break;
+      case MenuHiscoreReplay: startRun(game, 1, out); break;
+      case MenuEndGame: game.quitRequested = 1; break;
+      case MenuLastRunReplay:
+        startRun(game, 1, out);
+        out.lastRunReplay = true;
+        break;
+      case MenuResume: out.resumeWanted = true; break;
       default: break;
     }
   }
-  if (game.keyHold[KeyLeft] == 1 || game.keyHold[KeyUp] == 1) moveMenu(game, 3);
+  if (game.keyHold[KeyLeft] == 1 || game.keyHold[KeyUp] == 1) moveTitleMark(game, -1);
   if (game.keyHold[KeyRight] == 1 || game.keyHold[KeyDown] == 1 || actionHold == kMenuHoldMove) {
-    moveMenu(game, 1);
+    moveTitleMark(game, 1);
   }
 }
 
@@ -149,7 +152,9 @@ void mapPointer(Game& game, int clientX, int clientY) {
   game.menuCursor = 0;
   game.mouseX = static_cast<float>((static_cast<double>(px) - half) / half);
   game.mouseY = static_cast<float>((clientHeight * 0.5 - py) / half);
-  for (int i = 1; i <= 3; ++i) {
+  for (int i = 1; i < kTitleMenuItems; ++i) {
+    // The game's own rows are hit offered or not, as they always were.
+    if (i > MenuEndGame && !titleItemOffered(game, i)) continue;
     const bool overRow = (game.mouseX < 0 ? -game.mouseX : game.mouseX) < 0.6f;
     const double dy = static_cast<double>(game.mouseY) - game.menuItemY[i];
     if (overRow && (dy < 0 ? -dy : dy) < 0.075) game.menuCursor = i;

@@ -45,6 +45,14 @@ struct TickOutput {
   // A replay has started: load "replay.dat" into Game::replay before the
   // next tick, which is the first to read it.
   bool replayWanted = false;
+  // With replayWanted: the replay is the last run's, not the best run's.
+  bool lastRunReplay = false;
+  // RESUME was chosen: the run a close cut short is to be taken up (the
+  // tick changed nothing else).
+  bool resumeWanted = false;
+  // GAME START was chosen while RESUME was offered: the run that waited is
+  // given up.
+  bool resumeDeclined = false;
 };
 
 // Runs one tick. Changes nothing but `game`.

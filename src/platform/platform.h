@@ -24,6 +24,16 @@ void sleepMs(std::uint32_t ms);
 void timerPeriodBegin();
 void timerPeriodEnd();
 
+// ---- The system's end of the program ----------------------------------------
+
+// Has the platform call `ending(argument)` (null: none; the browser cannot
+// take one back, so it is given once for the page's life) when the system
+// ends the program where the main loop cannot finish first: Windows' end of
+// the session (WM_ENDSESSION) and the browser's pagehide (the tab closed or
+// left). Called on the main thread, between frames. Never on the desktop
+// (its close and signals end the loop) or headless.
+void onSystemEnding(void (*ending)(void*), void* argument);
+
 // ---- Events (main loop's pump, handed to the input policy) -------------------
 //
 // The platform hands over what happened, raw: which key went down or up,

@@ -15,7 +15,9 @@ struct GameState {
   int score = 0;           // the run's points
   int shownScore = 0;      // the points on the HUD, which climb to `score`
   bool replaying = false;  // while the stored replay plays
-  int menuCursor = 0;      // the title's marked row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
+  // The title's marked row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 4
+  // LAST RUN REPLAY, 5 RESUME, 0 none.
+  int menuCursor = 0;
   int modeTicks = 0;       // ticks since the mode began
   int playTicks = 0;       // ticks of the run
   bool muted = false;      // while M has the sound off

@@ -58,7 +58,7 @@ bool Renderer::drawFromPicturesUnderCrosses(const Frame& frame, const platform::
   // A run in play changes every frame: its drawing is not even digested,
   // and the pictures' memory (a frame's worth each) is given back until a
   // pause or the title wants them again.
-  if (frame.mode == FrameMode::Play && !frame.paused && !frame.help && !frame.options.shown) {
+  if (frame.mode == FrameMode::Play && !frame.paused && !frame.pauseMenu.shown && !frame.help && !frame.options.shown) {
     for (const auto& kept : underCrosses_) kept->release();
     return false;
   }

@@ -31,6 +31,9 @@ struct FrameScoreRow {
   char name[kFrameNameBytes] = {};  // the player's, empty when none is known
 };
 
+// Menu rows 0 (none) to 5.
+constexpr int kFrameMenuRows = 6;
+
 // The number of hiscore rows the title shows.
 constexpr int kFrameScoreRows = 5;
 
@@ -103,6 +106,12 @@ struct FrameGuide {
   char keys[6][kOptionKeyName] = {};
 };
 
+// The pause menu (Esc in a live run) over the frozen run.
+struct FramePauseMenu {
+  bool shown = false;
+  int cursor = 0;  // marked row: 1 CONTINUE, 2 END RUN, 0 none
+};
+
 struct Frame {
   FrameMode mode = FrameMode::Title;
   int modeTicks = 0;      // ticks since the current mode began
@@ -115,9 +124,13 @@ struct Frame {
   float heat = 0;         // heat as a share of the maximum, 0..1
   int overheatTicks = 0;  // ticks left of the forced opening, 0 none
   bool replaying = false;  // the stored replay plays
-  int menuCursor = 0;      // marked menu row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 0 none
+  // Marked menu row: 1 GAME START, 2 HISCORE REPLAY, 3 END GAME, 4 LAST RUN
+  // REPLAY, 5 RESUME, 0 none.
+  int menuCursor = 0;
   bool replayExists = false;  // "HISCORE REPLAY" is on the menu
-  float menuItemY[4] = {};    // view y of menu row i (row 0 unused)
+  bool lastRunExists = false;  // "LAST RUN REPLAY" is on the menu
+  bool resumeExists = false;   // "RESUME" is on the menu
+  float menuItemY[kFrameMenuRows] = {};  // view y of menu row i (row 0 unused)
   FrameScoreRow hiscores[kFrameScoreRows] = {};  // best first
   int hiscoreCount = 0;       // rows of hiscores in use, 0..kFrameScoreRows
   int newRank = -1;           // 0-based row of the last recorded run, -1 none
@@ -134,6 +147,8 @@ struct Frame {
   FrameOptions options;
   // The window's own words over the picture.
   FrameGuide guide;
+  // The pause menu stands over the picture when pauseMenu.shown.
+  FramePauseMenu pauseMenu;
   // The finished run shown could not be written to the player's files:
   // GAME OVER says "NOT SAVED".
   bool notSaved = false;

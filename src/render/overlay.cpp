@@ -9,6 +9,7 @@
 #include "render/renderer.h"
 #include "render/stream/draw_stream.h"
 #include "render/text.h"
+#include "shared/pause_menu_rows.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ void drawShadowed(DrawStream& gl, const char* text, float shadowY, float whiteY,
   drawText(gl, text, n, 0, whiteY, size, size, texture, true);
 }
 
-constexpr const char* kMenuItems[4] = {"", "GAME START     ", "HISCORE REPLAY ", "END GAME       "};
+constexpr const char* kMenuItems[kFrameMenuRows] = {"",         "GAME START     ", "HISCORE REPLAY ",
+                                                    "END GAME       ", "LAST RUN REPLAY", "RESUME         "};
 constexpr const char* kRankSuffix[4] = {"ST ", "ND ", "RD ", "TH "};
 
 }  // namespace
@@ -111,6 +113,7 @@ void Renderer::drawOverlay(const Frame& frame) const {
   }
 
   if (frame.paused) drawPause();
+  if (frame.pauseMenu.shown) drawPauseMenu(frame.pauseMenu);
   if (frame.help) drawHelp(frame.guide);
   if (frame.options.shown) drawOptions(frame.options);
   if (frame.guide.muted) drawMuteSign();
@@ -140,13 +143,28 @@ void Renderer::drawPause() const {
   drawText(gl, "P: RESUME", 9, 0, -0.16f, 0.06f, 0.06f, fontTextureSharp, true);
 }
 
+void Renderer::drawPauseMenu(const FramePauseMenu& menu) const {
+  DrawStream& gl = draw();
+  drawVeil(0.5f);
+  drawShadowed(gl, "PAUSE", 0.18f, 0.2f, 0.15f, fontTexture);
+  constexpr const char* kRows[kPauseMenuRows + 1] = {"", "CONTINUE", "END RUN "};
+  char text[kTextBuffer];
+  for (int row = 1; row <= kPauseMenuRows; ++row) {
+    const bool marked = row == menu.cursor;
+    const int n = formattedLength(std::snprintf(text, sizeof text, "%s%s", marked ? ">" : " ", kRows[row]), kTextBuffer);
+    gl.color(1, 1, 1, marked ? 1.0f : 0.4f);
+    drawText(gl, text, n, 0, pauseMenuRowY(row), 0.08f, 0.08f, fontTexture, true);
+  }
+  gl.color(1, 1, 1, 1);
+}
+
 void Renderer::drawTitle(const Frame& frame) const {
   DrawStream& gl = draw();
   drawShadowed(gl, "MORVANDEL", 0.1f, 0.12f, 0.15f, fontTexture);
 
   char text[kTextBuffer];
-  for (int i = 1; i <= 3; ++i) {
-    if (i == 2 && !frame.replayExists) continue;
+  for (int i = 1; i < kFrameMenuRows; ++i) {
+    if ((i == 2 && !frame.replayExists) || (i == 4 && !frame.lastRunExists) || (i == 5 && !frame.resumeExists)) continue;
     const bool selected = i == frame.menuCursor;
     const int n = formattedLength(std::snprintf(text, sizeof text, "%s%s", selected ? ">" : " ", kMenuItems[i]),
                                   kTextBuffer);
@@ -177,5 +195,7 @@ void Renderer::drawTitle(const Frame& frame) const {
     }
   }
 
-  drawText(gl, "~:DECIDE -:SELECT", 17, 0, -0.7f, 0.05f, 0.05f, fontTextureSharp, true);
+  // Below END GAME, which a last run's row moves down.
+  const float hintY = frame.lastRunExists ? -0.71f : -0.7f;
+  drawText(gl, "~:DECIDE -:SELECT", 17, 0, hintY, 0.05f, 0.05f, fontTextureSharp, true);
 }

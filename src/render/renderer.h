@@ -128,6 +128,7 @@ class Renderer {
   // The whole view darkened by `alpha`, texturing on again after it.
   void drawVeil(float alpha) const;
   void drawPause() const;
+  void drawPauseMenu(const FramePauseMenu& menu) const;
   // The "how to play" screen over everything else: the guide's page, with
   // the keys it names.
   void drawHelp(const FrameGuide& guide) const;

@@ -167,11 +167,16 @@ TEST(Pause, OnlyARunPausesAndEscStillLeavesIt) {
   frames(0, 1);
   EXPECT_EQ(game->playTicks, ticks + 1);
 
-  // Esc ends a pause, and its release takes the run back to the title.
+  // Esc in a pause opens the pause menu over the frozen run; END RUN takes
+  // the run back to the title.
   comforts.command(*game, PlayerCommand::Pause);
   frames(keyBit(KeyEscape), 2);
   EXPECT_FALSE(comforts.paused());
-  frames(0, 1);
+  EXPECT_TRUE(comforts.pauseMenuShown());
+  EXPECT_EQ(game->playTicks, ticks + 1);
+  for (const KeyMask keys : {KeyMask{0}, keyBit(KeyDown), KeyMask{0}, keyBit(KeySpace), KeyMask{0}, KeyMask{0}}) {
+    frames(keys, 1);
+  }
   EXPECT_EQ(game->mode, GameMode::Title);
   EXPECT_EQ(game->quitRequested, 0);
 }

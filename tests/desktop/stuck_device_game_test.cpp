@@ -47,8 +47,11 @@ TEST(StuckDevice, TheGamePlaysSavesAndClosesWhileItsSoundDeviceTakesNoSamples) {
   }
   ASSERT_TRUE(started) << "no run, or no word of the stuck device\n" << game.finish();
   EXPECT_TRUE(framesKeepComing(game)) << "the run stands still";
-  // Esc ends the run, and another starts; left alone, it ends and is saved.
+  // Esc's pause menu, END RUN: the run ends, and another starts; left
+  // alone, it ends and is saved.
   game.key("Escape", 0.15, 0.2);
+  game.key("Down", 0.15, 0.2);
+  game.key("space", 0.15, 0.2);
   ASSERT_TRUE(game.waitUntil([&] { return titleShows(game); }, 60)) << "Esc left no title\n" << game.finish();
   for (int tap = 0; tap < 30 && titleShows(game); ++tap) game.key("space", 0.15, 0.5);
   ASSERT_FALSE(titleShows(game)) << game.finish();

@@ -55,6 +55,16 @@ async function ticksPass(page, ticks) {
   await until(page, `${ticks} ticks`, `Module.shown.modeTicks >= ${from + ticks} || Module.shown.modeTicks < ${from}`);
 }
 
+// Waits for `frames` more display frames (no tick runs under the pause
+// menu, so ticks cannot be counted there).
+async function framesPass(page, frames) {
+  await page.evaluate(n => new Promise(resolve => {
+    let left = n;
+    const step = () => (--left <= 0 ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), frames);
+}
+
 // Repeats a tap (`down`, a tick or two, `up`) until `condition` holds: one
 // let go late by a busy machine counts as a hold and is tried again.
 async function tapUntil(page, what, down, up, condition) {
@@ -98,9 +108,13 @@ async function aFingerHoldsAndATapChooses(page) {
   await tapUntil(page, "a run", () => page.touchscreen.touchStart(row.x, row.y), () => page.touchscreen.touchEnd(),
                  "Module.shown.mode === 1");
   console.log("a held finger held the action; a tap on GAME START started a run");
-  await page.keyboard.down("Escape");
-  await ticksPass(page, 2);
-  await page.keyboard.up("Escape");
+  // Esc opens the pause menu; END RUN, below CONTINUE, ends the run.
+  for (const key of ["Escape", "ArrowDown", "Space"]) {
+    await page.keyboard.down(key);
+    await framesPass(page, 4);
+    await page.keyboard.up(key);
+    await framesPass(page, 4);
+  }
   await until(page, "the title again", "Module.shown.mode === 0");
 }
 

@@ -11,7 +11,8 @@
 // - the layout fits windows from 800 x 600 to 1912 x 1024 as large as they
 //   allow, and nothing moves once the game has loaded;
 // - the page has its icon, a description, says F1, F2 and whether the sound
-//   is on, and starts without a network once it has loaded.
+//   is on, and starts without a network once it has loaded;
+// - a run left by closing the tab is offered again as RESUME in the next.
 //
 // node page_comforts_test.js SITE_FOLDER NATIVE_SIM WORK_FOLDER
 "use strict";
@@ -72,6 +73,10 @@ async function press(page, key) {
         await tapUntil(page, "Space", "Module.shown.mode === 1");
         await until(page, "sound", "heard.running && heard.peak > 0.05", kShortLimitMs);
         console.log(`  heard: ${JSON.stringify(await page.evaluate(() => heard))}`);
+        // END RUN from Esc's pause menu: a tab closed in a run would keep
+        // it for the next page to offer.
+        for (const key of ["Escape", "ArrowDown", "Space"]) await press(page, key);
+        await until(page, "the title", "Module.shown.mode === 0");
         await page.close();
       },
       "Esc at the title and END GAME begin again": async () => {
@@ -195,6 +200,40 @@ async function press(page, key) {
         await press(page, "KeyM");
         await until(page, "sound again", "Module.shown.muted === 0");
         assert.deepStrictEqual(missing, [], "every file the page asks for is there");
+        await page.close();
+      },
+      "a run left by closing the tab is offered again as RESUME": async () => {
+        let page = await openPage(browser, server.url);
+        // A tab without the focus pauses its run.
+        await page.bringToFront();
+        // A case before may have closed its tab in a run: GAME START declines it.
+        await framesPass(page, 5);
+        if ((await shown(page)).menuCursor === 5) await tapUntil(page, "ArrowDown", "Module.shown.menuCursor === 1");
+        await tapUntil(page, "Space", "Module.shown.mode === 1 && Module.shown.playTicks < 60");
+        await until(page, "a while of the run", "Module.shown.playTicks >= 120");
+        // Closed as a player closes a tab: its unload events run (a bare
+        // close may end the page without them).
+        await page.close({runBeforeUnload: true});
+        // The closed tab's save reaches the site's store on its own time:
+        // the next tab is opened again until it finds it.
+        page = await openPage(browser, server.url);
+        for (let visit = 0; visit < 20; ++visit) {
+          await until(page, "the title", "window.Module && Module.shown && Module.shown.mode === 0");
+          await framesPass(page, 5);
+          if ((await shown(page)).menuCursor === 5) break;
+          await page.reload();
+        }
+        await until(page, "RESUME marked", "window.Module && Module.shown && Module.shown.menuCursor === 5");
+        await page.bringToFront();
+        await tapUntil(page, "Space", "Module.shown.mode === 1");
+        const resumed = await shown(page);
+        console.log(`  taken up at tick ${resumed.playTicks}`);
+        assert.ok(resumed.playTicks >= 120, "the run goes on where it stood");
+        await until(page, "the kept file gone", "!FS.analyzePath('/saves/kept_run.dat').exists");
+        // It waits under the pause menu: END RUN, and the title offers no RESUME.
+        for (const key of ["ArrowDown", "Space"]) await press(page, key);
+        await until(page, "the title", "Module.shown.mode === 0");
+        assert.notStrictEqual((await shown(page)).menuCursor, 5);
         await page.close();
       },
       // The last: the site is gone from here on.

@@ -7,7 +7,7 @@
 // - a second tab, open at the title since before the run, takes the run in,
 //   and a save of its own (M's setting) keeps it;
 // - after a reload the hiscore table is still there and HISCORE REPLAY plays
-//   the run back to the same score.
+//   the run back to the same score, as LAST RUN REPLAY does.
 // Every wait is on what the game shows, with limits sized for a game running
 // at 10 frames a second.
 //
@@ -128,6 +128,20 @@ async function afterAReloadTheTableAndTheReplayAreThere(page, end) {
   assert.strictEqual(replayed.playTicks, end.playTicks);
 }
 
+// LAST RUN REPLAY, below HISCORE REPLAY, plays the last run: here the same.
+async function lastRunReplayPlaysTheLastRun(page, end) {
+  await tapUntil(page, "Space", "Module.shown.mode === 0");
+  assert.ok(await storedFile(page, "last_run.dat"), "last_run.dat is in IndexedDB");
+  await tapUntil(page, "ArrowDown", "Module.shown.menuCursor === 4");
+  await tapUntil(page, "Space", "Module.shown.replaying === 1 && Module.shown.mode === 1");
+  await page.keyboard.down("ControlLeft");
+  await until(page, "the last run's GAME OVER",
+              "Module.shown.mode === 2 && Module.shown.shownScore === Module.shown.score", kRunLimitMs);
+  await page.keyboard.up("ControlLeft");
+  const replayed = await shown(page);
+  assert.strictEqual(replayed.score, end.score);
+  assert.strictEqual(replayed.playTicks, end.playTicks);
+}
 
 // IndexedDB is the site's, shared by its tabs: a tab opened before another
 // tab's run must neither keep a stale table nor write one over the run.
@@ -173,6 +187,7 @@ async function aTabOpenBeforeTheRunKeepsIt(stale, page, end) {
       },
       "a second tab": () => aTabOpenBeforeTheRunKeepsIt(stale, page, end),
       "after a reload": () => afterAReloadTheTableAndTheReplayAreThere(page, end),
+      "LAST RUN REPLAY": () => lastRunReplayPlaysTheLastRun(page, end),
     });
   } finally {
     await browser.close();

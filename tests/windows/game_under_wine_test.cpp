@@ -197,3 +197,50 @@ TEST_F(WindowsGame, F2sWindowScaleAppliesAtOnceFittedToTheScreen) {
 }
 
 }  // namespace
+
+// A run in play when the window is closed, or when the session ends
+// (WM_ENDSESSION, as wineboot sends it), is kept in %APPDATA%\Morvandel, and
+// the next start offers it as RESUME, marked, which takes it up under the
+// pause menu.
+TEST_F(WindowsGame, TheCloseAndTheSessionsEndKeepARunThatTheNextStartTakesUp) {
+  const std::string kept = savesFolder() + "/kept_run.dat";
+  const auto white = [](test::GameUnderX& game, int x, int y, int w, int h) { return game.whitePixels(x, y, w, h) > 20; };
+  const auto startRun = [&](test::GameUnderX& game, const TempDir& dir) {
+    bool started = false;
+    for (int tap = 0; tap < 60 && !started; ++tap) {
+      game.key("space", 0.15);
+      started = game.waitUntil([&] { return soundHeard(dir, 1000); }, 2);
+    }
+    return started;
+  };
+  {
+    TempDir dir;
+    test::GameUnderX game(dir, gameEnvironment(dir), test::PointerStart::Away);
+    ASSERT_TRUE(startRun(game, dir)) << "no run\n" << game.finish();
+    const std::string out = game.finish();
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+    ASSERT_TRUE(fs::is_regular_file(kept)) << "the close lost the run\n" << out;
+  }
+  EXPECT_FALSE(fs::exists(savesFolder() + "/score.dat"));
+  {
+    TempDir dir;
+    test::GameUnderX game(dir, gameEnvironment(dir), test::PointerStart::Away);
+    // RESUME's row above GAME START, marked.
+    ASSERT_TRUE(game.waitUntil([&] { return white(game, 120, 236, 170, 20); }, 120)) << "no RESUME\n" << game.finish();
+    bool resumed = false;
+    for (int tap = 0; tap < 20 && !resumed; ++tap) {
+      game.key("space", 0.15, 0.2);
+      // The pause menu's CONTINUE, marked.
+      resumed = game.waitUntil([&] { return white(game, 210, 268, 220, 20); }, 5);
+    }
+    ASSERT_TRUE(resumed) << game.finish();
+    EXPECT_FALSE(fs::exists(kept)) << "taken up, the file goes";
+    game.key("Escape", 0.15, 0.2);
+    ASSERT_TRUE(game.waitUntil([&] { return !white(game, 210, 268, 220, 20); }, 60)) << game.finish();
+    // The session ends: wine sends WM_QUERYENDSESSION and WM_ENDSESSION.
+    game.run("env " + test::wine::environment() + " wine wineboot --end-session");
+    ASSERT_TRUE(game.waitUntil([&] { return fs::is_regular_file(kept); }, 60)) << "the session's end lost the run\n"
+                                                                                 << game.finish();
+    game.finish();
+  }
+}

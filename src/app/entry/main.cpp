@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
   options.game.saveFolder = folders.save;
   options.game.createSaveFolder = folders.playerSaves;
   options.leagueSecretFolder = settingsFolder;
+  options.keepRuns = true;
   runMainLoop(options, comforts);
   platform::closeWindow();
   shownErrors.closeWithTheGame();

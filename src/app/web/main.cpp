@@ -70,6 +70,7 @@ std::unique_ptr<BrowserGame> startGame(bool audioAtOnce) {
   options.deferAudio = !audioAtOnce;
   // A watched run is no run of the player's: nothing goes to the league.
   if (!watching) options.leagueSecretFolder = kSaveFolder;
+  options.keepRuns = !watching;
   auto game = std::make_unique<BrowserGame>(options, settings, remembered);
   if (watching) {
     // The watched run starts at once, chosen as a player chooses HISCORE REPLAY.
@@ -119,6 +120,9 @@ void browserFrame(void* argument) {
   showState(*page.game);
 }
 
+// The tab closed or left in the middle of a run: it waits for the next visit.
+void pageHidden(void* argument) { static_cast<BrowserPage*>(argument)->game->session.keepRunCutShort(); }
+
 }  // namespace
 
 int main() {
@@ -130,6 +134,7 @@ int main() {
   }
   // Owned by the browser's loop from here on, which runs as long as the page.
   auto* page = new BrowserPage{startGame(false)};
+  platform::onSystemEnding(pageHidden, page);
   platform::web::runFrames(browserFrame, page);
   return 0;
 }

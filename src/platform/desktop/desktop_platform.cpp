@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,8 +22,16 @@ std::uint32_t nowMs() { return SDL_GetTicks(); }
 void sleepMs(std::uint32_t ms) { SDL_Delay(ms); }
 void timerPeriodBegin() {}
 void timerPeriodEnd() {}
+void onSystemEnding(void (*)(void*), void*) {}
 
 namespace {
+
+// SIGHUP (the terminal or the session went away) ends the game as the
+// window's close does; SDL itself turns SIGINT and SIGTERM into its quit.
+// A signal handler can only leave a flag, which the pump reads: the one
+// value of the process that a handler may write.
+volatile std::sig_atomic_t hangUpSeen = 0;
+extern "C" void onHangUp(int) { hangUpSeen = 1; }
 
 // A key as the game's vocabulary has it: SDL's names are the vocabulary's
 // fixed names, and a key that types a character is named by it.
@@ -110,6 +119,10 @@ bool pollEvent(Event& event) {
   // and drops what a burst brings; the game still gets one event per call.
   SDL_PumpEvents();
   EventQueue& queue = pendingEvents();
+  if (hangUpSeen != 0) {
+    hangUpSeen = 0;
+    queue.add({EventType::WindowClosed});
+  }
   SDL_Event batch[256];
   int got;
   do {
@@ -299,6 +312,9 @@ bool openWindow(const WindowRequest& wanted, std::string& error) {
   // HID devices) is no part of that frame, and the pads already attached
   // then arrive as device-added events at the next pump.
   if (opened) desktop::askForGamepads();
+  // As SDL does with SIGINT and SIGTERM: a hang-up ignored by whoever
+  // started the game (nohup) stays ignored.
+  if (opened && std::signal(SIGHUP, onHangUp) == SIG_IGN) std::signal(SIGHUP, SIG_IGN);
   return opened;
 }
 int windowSamples() { return glWindowSamples(); }

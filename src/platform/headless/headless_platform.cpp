@@ -28,6 +28,7 @@ std::uint32_t nowMs() { return state().clock; }
 void sleepMs(std::uint32_t ms) { state().clock += ms; }
 void timerPeriodBegin() {}
 void timerPeriodEnd() {}
+void onSystemEnding(void (*)(void*), void*) {}
 
 bool pollEvent(Event& event) {
   auto& events = state().events;

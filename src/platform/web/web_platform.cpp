@@ -30,6 +30,15 @@ void sleepMs(std::uint32_t) {}
 void timerPeriodBegin() {}
 void timerPeriodEnd() {}
 
+void onSystemEnding(void (*ending)(void*), void* argument) {
+  // The page's pagehide, for the page's life: each call adds its own.
+  EM_ASM({
+    var call = $0;
+    var argument = $1;
+    if (call) window.addEventListener("pagehide", function () { getWasmTableEntry(call)(argument); });
+  }, ending, argument);
+}
+
 namespace {
 
 // Whether the current context draws on the CPU (SwiftShader, llvmpipe), by

@@ -36,6 +36,16 @@ UINT& raisedPeriod() {
   return period;
 }
 
+// What onSystemEnding asked to run when the session ends.
+struct SystemEnding {
+  void (*ending)(void*) = nullptr;
+  void* argument = nullptr;
+};
+SystemEnding& systemEnding() {
+  static SystemEnding registered;
+  return registered;
+}
+
 EventQueue& pendingEvents() {
   static EventQueue queue;
   return queue;
@@ -116,6 +126,14 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_DESTROY:
       queue.add({EventType::WindowClosed});
       return true;
+    case WM_ENDSESSION:
+      // The system ends the process once this returns: what must last is
+      // written now, and the loop ends if it gets the chance.
+      if (wParam) {
+        if (systemEnding().ending) systemEnding().ending(systemEnding().argument);
+        queue.add({EventType::WindowClosed});
+      }
+      return true;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(window, &paint);
@@ -178,6 +196,8 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
 }
 
 }  // namespace
+
+void onSystemEnding(void (*ending)(void*), void* argument) { systemEnding() = SystemEnding{ending, argument}; }
 
 void timerPeriodBegin() {
   TIMECAPS caps{};
