@@ -165,6 +165,19 @@ async function titleMatchesTheNativeOne(page, nativeSim, work, label = "title") 
   assert.ok(d.close > 0.97 && d.mean < 2, `the page's ${label} differs from the native one (kept in ${work})`);
 }
 
+// Makes the page's player one who has learnt the action (the settings say
+// so, and Esc at the title begins the game again with them), so that its
+// title has no first-run prompt and is the native simulator's.
+async function asOneWhoHasLearnt(page) {
+  await page.evaluate(() => FS.writeFile("/saves/settings.ini", "taught=1\n"));
+  await until(page, "a second of the title", "Module.shown.modeTicks >= 60");
+  const before = (await shown(page)).modeTicks;
+  await page.keyboard.down("Escape");
+  await framesPass(page, 3);
+  await page.keyboard.up("Escape");
+  await until(page, "the title begun again", `Module.shown.modeTicks < ${before}`);
+}
+
 // Runs the named cases of `cases` (an object of async functions) in order,
 // each whatever the ones before did; true when every one passed.
 async function runCases(cases) {
@@ -183,4 +196,4 @@ async function runCases(cases) {
 }
 
 module.exports = {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil,
-                  framesPass, runCases, rgb, titleDifference, titleMatchesTheNativeOne, fs, path};
+                  framesPass, runCases, rgb, titleDifference, titleMatchesTheNativeOne, asOneWhoHasLearnt, fs, path};

@@ -17,7 +17,7 @@
 const assert = require("assert");
 const childProcess = require("child_process");
 const {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, messageOf, openPage, hold, tapUntil, framesPass,
-       runCases, rgb, titleMatchesTheNativeOne, fs, path} = require("./page_support");
+       runCases, rgb, titleMatchesTheNativeOne, asOneWhoHasLearnt, fs, path} = require("./page_support");
 
 const [site, nativeSim, work] = process.argv.slice(2);
 
@@ -70,13 +70,7 @@ async function aNewcomerIsTaught(page) {
   await framesPass(page, 5);
   assert.ok(whiteIn(await canvasPixels(page, "page-help.png"), 200, 18, 240, 14), "no help on F1");
   await page.keyboard.press("F1");
-  await page.evaluate(() => FS.writeFile("/saves/settings.ini", "taught=1\n"));
-  await until(page, "a second of the title", "Module.shown.modeTicks >= 60");
-  const before = (await shown(page)).modeTicks;
-  await page.keyboard.down("Escape");
-  await framesPass(page, 3);
-  await page.keyboard.up("Escape");
-  await until(page, "the title begun again", `Module.shown.modeTicks < ${before}`);
+  await asOneWhoHasLearnt(page);
   await page.evaluate(() => Module.setScale(1));
   await framesPass(page, 5);
   assert.ok(!whiteIn(await canvasPixels(page, "page-learnt.png"), 60, 410, 540, 36), "the prompt once learnt");

@@ -15,7 +15,7 @@
 const assert = require("assert");
 const childProcess = require("child_process");
 const {kRunLimitMs, kShortLimitMs, serve, launch, shown, until, openPage, hold, tapUntil, framesPass, runCases,
-       titleDifference, titleMatchesTheNativeOne, fs, path} = require("./page_support");
+       titleDifference, titleMatchesTheNativeOne, asOneWhoHasLearnt, fs, path} = require("./page_support");
 
 const [site, nativeSim, work] = process.argv.slice(2);
 
@@ -66,6 +66,7 @@ async function withBrowser(flags, run) {
         const page = await openPage(browser, server.url);
         assert.ok(await page.evaluate(() => !document.createElement("canvas").getContext("webgl")), "WebGL is gone");
         assert.ok(await onTheCanvas2d(page), "drawn on the 2D canvas");
+        await asOneWhoHasLearnt(page);
         await titleMatchesTheNativeOne(page, nativeSim, work, "title without WebGL");
         await fullscreenShowsTheTitle(page);
         // GAME START, the flaps held shut a while, then the board fills by itself.
@@ -81,6 +82,7 @@ async function withBrowser(flags, run) {
       "asked for with ?draw=cpu": () => withBrowser([], async browser => {
         const page = await openPage(browser, server.url + "?draw=cpu");
         assert.ok(await onTheCanvas2d(page), "drawn on the 2D canvas");
+        await asOneWhoHasLearnt(page);
         await titleMatchesTheNativeOne(page, nativeSim, work, "title with ?draw=cpu");
       }),
     });

@@ -125,12 +125,16 @@ void expectTheTitle(test::GameUnderX& game, const TempDir& dir,
 
 std::vector<unsigned char> asItIs(const std::vector<unsigned char>& picture) { return picture; }
 
-// Each window starts from no saves and no settings, and leaves none.
-// Each window starts from no saves, no settings and no way of drawing
-// kept, and leaves none.
+// Each window starts from no saves and no way of drawing kept, as a player
+// who has learnt the action (so the title has no first-run prompt and is
+// the simulator's), and leaves nothing.
 class WindowsCpuWindow : public ::testing::Test {
  protected:
-  void SetUp() override { TearDown(); }
+  void SetUp() override {
+    TearDown();
+    std::filesystem::create_directories(saves);
+    test::writeText(saves + "/settings.ini", "taught=1\n");
+  }
   void TearDown() override {
     std::filesystem::remove_all(saves);
     std::filesystem::remove_all(localFolder);
