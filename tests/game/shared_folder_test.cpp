@@ -47,7 +47,7 @@ TEST(SharedFolder, CopiesRunningAtOnceKeepEveryRun) {
 }
 
 // Saves killed at random points leave at most one temporary file per saved
-// file, and the next save clears them.
+// file (score.dat, replay.dat, names.dat), and the next save clears them.
 TEST(SharedFolder, KilledSavesLeaveNoPileOfTemporaryFiles) {
   test::GameHarness h(false);
   h.make();
@@ -66,7 +66,7 @@ TEST(SharedFolder, KilledSavesLeaveNoPileOfTemporaryFiles) {
     ::kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
   }
-  EXPECT_LE(temporaryFiles(h.dir.path()), 2);
+  EXPECT_LE(temporaryFiles(h.dir.path()), 3);
   h.game->score = 1;
   recordRun(*h.game, test::runOf(*h.game));
   EXPECT_EQ(temporaryFiles(h.dir.path()), 0);
