@@ -85,13 +85,25 @@ async function press(page, key) {
         await page.goto(server.url);
         await until(page, "the title", "window.Module && Module.shown && Module.shown.mode === 0");
         for (const [what, leave] of [["Esc", async () => press(page, "Escape")],
-                                     ["END GAME", async () => {
-                                       await tapUntil(page, "ArrowUp", "Module.shown.menuCursor === 3");
-                                       await press(page, "Space");
+                                     ["END GAME", async before => {
+                                       // A busy machine may lose a short tap: tapped again only
+                                       // while the old title still runs, so no tap reaches the
+                                       // game begun again.
+                                       for (let attempt = 0; attempt < 5; ++attempt) {
+                                         await tapUntil(page, "ArrowUp", "Module.shown.menuCursor === 3");
+                                         await press(page, "Space");
+                                         try {
+                                           await until(page, "the title begun again",
+                                                       `Module.shown.modeTicks < ${before}`, 20000);
+                                           return;
+                                         } catch (e) {
+                                           console.log(`  END GAME tapped again (${e.message})`);
+                                         }
+                                       }
                                      }]]) {
           await until(page, "a second of the title", "Module.shown.modeTicks >= 60");
           const before = (await shown(page)).modeTicks;
-          await leave();
+          await leave(before);
           await until(page, `the title again after ${what}`, `Module.shown.modeTicks < ${before}`);
           await framesPass(page, 10);
           const after = await shown(page);
